@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Configures and builds one configuration.
+#   scripts/build.sh [normal|sanitize] [extra cmake targets...]
+# Build trees: build/normal and build/sanitize.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+config=${1:-normal}
+shift || true
+
+case "$config" in
+  normal)   flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
+  sanitize) flags=(-DCMAKE_BUILD_TYPE=Debug -DHALVORN_SANITIZE=ON) ;;
+  *) echo "unknown configuration '$config' (normal or sanitize)" >&2; exit 2 ;;
+esac
+
+jobs=${HALVORN_JOBS:-$(nproc)}
+build="$root/build/$config"
+cmake -S "$root" -B "$build" "${flags[@]}" >/dev/null
+if [ $# -gt 0 ]; then
+  cmake --build "$build" -j "$jobs" --target "$@"
+else
+  cmake --build "$build" -j "$jobs"
+fi
