@@ -9,7 +9,7 @@ shift || true
 
 case "$config" in
   normal)   flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
-  sanitize) flags=(-DCMAKE_BUILD_TYPE=Debug -DHALVORN_SANITIZE=ON) ;;
+  sanitize) flags=(-DCMAKE_BUILD_TYPE=Debug -DHALVORN_SANITIZE=ON -DHALVORN_BENCH=OFF) ;;
   *) echo "unknown configuration '$config' (normal or sanitize)" >&2; exit 2 ;;
 esac
 

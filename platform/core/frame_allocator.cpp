@@ -25,7 +25,7 @@ Pools& State() {
   return *pools;
 }
 
-int ClassOf(std::size_t size) {
+[[maybe_unused]] int ClassOf(std::size_t size) {
   std::size_t shift = kMinShift;
   while ((std::size_t{1} << shift) < size) ++shift;
   return shift > kMaxShift ? -1 : static_cast<int>(shift - kMinShift);
