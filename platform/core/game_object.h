@@ -35,6 +35,11 @@ class GameObject final : public Object {
   void SetTag(std::string tag) { tag_ = std::move(tag); }
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
 
+  // Collision layer, 0 to 31: the physics world decides which layers' solid
+  // shapes meet. New objects are on layer 0.
+  int Layer() const { return layer_; }
+  void SetLayer(int layer) { layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer); }
+
   bool ActiveSelf() const { return activeSelf_; }
   bool ActiveInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);
@@ -113,7 +118,7 @@ class GameObject final : public Object {
   std::string tag_ = "Untagged";
   Scene* scene_ = nullptr;
   const TemplateInfo* template_ = nullptr;
-  size_t sceneIndex_ = 0;
+  int layer_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool constructing_ = false;
