@@ -1,0 +1,56 @@
+#pragma once
+// The analytics client: named events with ordered parameters, appended as one
+// JSON object per line to analytics.jsonl in the data folder:
+//   {"name": "level_finish", "params": {"level": 7, "result": "Victory", "time": 83.4}}
+// Floats are written with the shortest digits that read back as the same float.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "platform/services/service_slot.h"
+
+namespace platform {
+
+using AnalyticsValue = std::variant<int, float, std::string>;
+
+struct AnalyticsParam {
+  std::string key;
+  AnalyticsValue value;
+};
+
+struct AnalyticsEvent {
+  std::string name;
+  std::vector<AnalyticsParam> params;
+};
+
+class AnalyticsClient {
+ public:
+  virtual ~AnalyticsClient() = default;
+  virtual void ReportEvent(std::string_view name, const std::vector<AnalyticsParam>& params) = 0;
+
+  // The installed client, or null when the host installed none.
+  static AnalyticsClient* Instance() { return ServiceSlot<AnalyticsClient>::Current(); }
+};
+
+// One line of the file format.
+std::string AnalyticsLine(std::string_view name, const std::vector<AnalyticsParam>& params);
+
+// Appends to a JSON-lines file and keeps what it wrote for the run. A file
+// that cannot be written is logged once; reporting goes on in memory.
+class JsonLinesAnalytics final : public AnalyticsClient {
+ public:
+  explicit JsonLinesAnalytics(std::filesystem::path file);
+  void ReportEvent(std::string_view name, const std::vector<AnalyticsParam>& params) override;
+  const std::vector<AnalyticsEvent>& Reported() const { return reported_; }
+  const std::filesystem::path& File() const { return file_; }
+
+ private:
+  std::filesystem::path file_;
+  std::vector<AnalyticsEvent> reported_;
+  bool failed_ = false;
+};
+
+}  // namespace platform
