@@ -22,6 +22,11 @@ class OrvelEventListener;
 // The empty event-arguments value; untyped raises always pass null.
 struct EventArgs {};
 
+// A component's own event whose callbacks take (sender, arguments), such as a
+// projectile's OnHide or an effect's OnFinish; arguments are always null.
+using SenderEvent = platform::Event<platform::Object*, const EventArgs*>;
+using SenderHandler = SenderEvent::Handler;
+
 class BaseOrvelEvent : public platform::DataAsset {
  public:
   using platform::DataAsset::DataAsset;
