@@ -19,7 +19,7 @@ int Characteristic::UpgradePrice() const {
   } else if (!zeroStepLogged) {
     // Dividing by it would crash; price it as the first upgrade instead.
     zeroStepLogged = true;
-    platform::Log::Error("Characteristic '" + Name() + "' has an upgrade step of 0; it is priced as not upgraded.");
+    platform::Log::Error("Characteristic '" + Key() + "' has an upgrade step of 0; it is priced as not upgraded.");
   }
   return PriceOfStep(ClampToInt(static_cast<int64_t>(bought) + 1), _presetPrices, START_PRICE,
                      INCREASE_PRICE_PERCENT, upgradePrice);

@@ -15,7 +15,7 @@ void Currency::Add(int amount) {
   if (amount < 0) throw platform::ArgumentException(NEGATIVE_ERROR, "amount");
   const int64_t sum = static_cast<int64_t>(Current()) + amount;
   if (sum != ClampToInt(sum))
-    platform::Log::Warning("Currency '" + Name() + "' is full; the balance stays at the largest amount.");
+    platform::Log::Warning("Currency '" + Key() + "' is full; the balance stays at the largest amount.");
   SetCurrent(ClampToInt(sum));
   OnAdd.Invoke(Current());
 }

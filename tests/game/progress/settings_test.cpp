@@ -4,6 +4,7 @@
 
 #include "game/progress/settings_initializer.h"
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "tests/game/progress/progress_fixture.h"
 
 using namespace Halvorn;
@@ -158,6 +159,21 @@ TEST_F(SettingsTest, TheInitializerAppliesTheStoredLanguageBeforeTheFirstFrame) 
   EXPECT_EQ(Texts().Language(), "ENG");
   Host().RunFrame();
   EXPECT_EQ(Texts().Language(), "RU");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SettingsTest, AnInitializerWithoutSettingsIsLoggedAndTheGameGoesOn) {
+  Host().GetEngine().Scenes().Register(0, "Game", [](platform::Scene&) {
+    platform::GameObject::Create("Settings")->AddComponent<SettingsInitializer>();
+  });
+  Host().GetEngine().Scenes().LoadNow(0);
+  platform::Log::Capture log;
+  Host().RunFrames(2);
+  EXPECT_EQ(log.Count(platform::LogLevel::Error, "Start"), 1);
+  EXPECT_EQ(Texts().Language(), "ENG");
 }
 
 }  // namespace
