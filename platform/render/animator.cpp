@@ -117,8 +117,11 @@ void Animator::ShowFrame() {
                               : static_cast<int>(played);
   if (frame < 0) frame = 0;
   if (frame == shownFrame_) return;
-  shownFrame_ = frame;
-  if (auto* renderer = GetComponent<SpriteRenderer>()) renderer->SetSprite(s.frames[static_cast<size_t>(frame)]);
+  // Counted as shown only once a renderer took it: one added later still gets it.
+  if (auto* renderer = GetComponent<SpriteRenderer>()) {
+    renderer->SetSprite(s.frames[static_cast<size_t>(frame)]);
+    shownFrame_ = frame;
+  }
 }
 
 bool Animator::TryTransition() {

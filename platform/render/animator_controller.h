@@ -39,12 +39,14 @@ namespace platform {
 
 enum class AnimatorParameterType { Bool, Trigger };
 
+// A named bool or trigger and the value an Animator starts with.
 struct AnimatorParameter {
   std::string name;
   AnimatorParameterType type = AnimatorParameterType::Bool;
   bool defaultValue = false;
 };
 
+// Frames shown in turn; with no frames, a pause of `length` seconds.
 struct AnimatorState {
   std::string name;
   std::vector<std::string> frames;
@@ -57,11 +59,14 @@ struct AnimatorState {
   float Duration() const { return frames.empty() ? length : static_cast<float>(frames.size()) / frameRate; }
 };
 
+// Holds when the parameter is `value` (a trigger: when it is set).
 struct AnimatorCondition {
   int parameter = 0;  // index into the parameters
   bool value = true;  // bools only; a trigger condition wants the trigger set
 };
 
+// From a state (or any state) to another, when every condition holds and,
+// with an exit time, once the source has played that far.
 struct AnimatorTransition {
   static constexpr int ANY_STATE = -1;
   int from = ANY_STATE;
@@ -72,6 +77,7 @@ struct AnimatorTransition {
   bool canTransitionToSelf = false;
 };
 
+// The data of one state machine; check it with Check() before sharing it.
 class AnimatorController {
  public:
   std::string name;
@@ -97,6 +103,7 @@ class AnimatorController {
   mutable std::unordered_set<std::string> warned_;
 };
 
+// Owns the controllers by name for the whole run; pointers stay valid.
 class AnimatorControllerRegistry {
  public:
   static AnimatorControllerRegistry& Instance();

@@ -23,6 +23,7 @@
 
 namespace platform {
 
+// Emission and lifetime settings of one system, as the effect's author sets them.
 struct ParticleSettings {
   float duration = 1.0f;        // seconds per cycle
   bool looping = true;

@@ -26,11 +26,13 @@
 
 namespace platform {
 
+// What a sprite draws: a generated shape in its colour, or an image file.
 enum class SpriteShape { Rect, Circle, RoundedRect, Triangle, Image };
 
 // Parses "Rect", "Circle", ...; false for anything else.
 bool TryParseSpriteShape(std::string_view text, SpriteShape& out);
 
+// One sprite: shape, colour, pixel size, pixels per unit, pivot.
 struct SpriteDef {
   std::string name;
   SpriteShape shape = SpriteShape::Rect;
@@ -45,6 +47,8 @@ struct SpriteDef {
   Vector2 Size() const { return pixelSize / pixelsPerUnit; }
 };
 
+// Sprites by name. Definitions keep their address until replaced or cleared;
+// Revision() tells a cache when to look again.
 class SpriteRegistry {
  public:
   SpriteRegistry();

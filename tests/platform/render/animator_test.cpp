@@ -182,6 +182,15 @@ TEST_F(AnimatorTest, ReactivationStartsOverFromTheDefaultState) {
   EXPECT_TRUE(animator_->GetBool("Alive"));
 }
 
+TEST_F(AnimatorTest, ARendererAddedAfterTheAnimatorStillGetsTheFrame) {
+  GameObject* go = GameObject::Create("Late");
+  auto* animator = go->AddComponent<Animator>();
+  animator->SetController("TestEnemy");
+  auto* renderer = go->AddComponent<SpriteRenderer>();
+  Frames(1);
+  EXPECT_EQ(renderer->Sprite(), "idle") << "a one-frame state never changes frame, yet must show";
+}
+
 TEST_F(AnimatorTest, RefusesUnusableSpeeds) {
   Log::Capture log;
   animator_->SetSpeed(1.5f);
