@@ -66,7 +66,9 @@ bool PreferencesStore::OpenAndLoad() {
                  std::string(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
   sqlite3_finalize(check);
   if (!healthy) return false;
-  if (!Exec(db_, "PRAGMA journal_mode=WAL") ||
+  // WAL with NORMAL sync: a write costs no fsync, and a power cut can lose at
+  // most the last writes, never the file.
+  if (!Exec(db_, "PRAGMA journal_mode=WAL") || !Exec(db_, "PRAGMA synchronous=NORMAL") ||
       !Exec(db_, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
                  "value NOT NULL)")) {
     return false;
