@@ -119,6 +119,15 @@ bool AnimatorControllerRegistry::EnsureDefaultLoaded() {
   } catch (const std::exception& e) {
     Log::Error(std::string("Animator controllers not loaded: ") + e.what());
   }
+  // Each area of the game keeps its own file in animators/, loaded in name order.
+  for (const auto& file : json_read::JsonFilesIn(AssetPath("animators"))) {
+    try {
+      LoadFromFile(file);
+    } catch (const std::exception& e) {
+      defaultLoaded_ = false;
+      Log::Error(std::string("Animator controllers of '") + file.string() + "' not loaded: " + e.what());
+    }
+  }
   return defaultLoaded_;
 }
 

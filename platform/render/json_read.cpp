@@ -1,5 +1,6 @@
 #include "platform/render/json_read.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -15,6 +16,16 @@ int HexDigit(char c) {
   return -1;
 }
 }  // namespace
+
+std::vector<std::filesystem::path> JsonFilesIn(const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> files;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    if (entry.is_regular_file(ec) && entry.path().extension() == ".json") files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
 
 Json ParseFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -18,6 +19,9 @@ using Json = nlohmann::json;
 
 // Parses the whole file; a missing file or bad JSON throws.
 Json ParseFile(const std::filesystem::path& path);
+
+// The *.json files directly in `folder`, by name; none when it is missing.
+std::vector<std::filesystem::path> JsonFilesIn(const std::filesystem::path& folder);
 
 class Reader {
  public:

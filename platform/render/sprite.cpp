@@ -125,7 +125,16 @@ bool SpriteRegistry::EnsureDefaultLoaded() {
     LoadFromFile(AssetPath("sprites.json"));
     defaultLoaded_ = true;
   } catch (const std::exception& e) {
-    Log::Error(std::string("Sprites not loaded, they draw as placeholders: ") + e.what());
+    Log::Error(std::string("Sprites not loaded: ") + e.what());
+  }
+  // Each area of the game keeps its own file in sprites/, loaded in name order.
+  for (const auto& file : json_read::JsonFilesIn(AssetPath("sprites"))) {
+    try {
+      LoadFromFile(file);
+    } catch (const std::exception& e) {
+      defaultLoaded_ = false;
+      Log::Error(std::string("Sprites of '") + file.string() + "' not loaded: " + e.what());
+    }
   }
   return defaultLoaded_;
 }
