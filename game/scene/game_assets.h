@@ -17,6 +17,10 @@ class TowerEntity;
 class Settings;
 }  // namespace Halvorn
 
+namespace platform {
+class Engine;
+}  // namespace platform
+
 namespace Halvorn::Events {
 class OnStageStart;
 class OnStageFinish;
@@ -65,5 +69,9 @@ struct GameAssets {
   TowerEntity* rightTower = nullptr;
   Settings* settings = nullptr;
 };
+
+// Makes every asset in the engine's asset registry, with keys and tuning from
+// assets/tuning/progress.json.
+GameAssets CreateGameAssets(platform::Engine& engine);
 
 }  // namespace Halvorn
