@@ -32,7 +32,9 @@ void AbstractProjectile::Construct(const Vector3& from_, const Vector3& destinat
 }
 
 void AbstractProjectile::Update() {
-  if (Vector3::Distance(transform()->Position(), destination) > 0.1f) {
+  // The arrival test ignores depth: a projectile over its 2D destination has
+  // arrived even when the muzzle and destination depths differ.
+  if (platform::Vector2::Distance(transform()->Position().XY(), destination.XY()) > ARRIVAL_DISTANCE) {
     Move();
     if (OutsideView()) OnHide.Invoke(this, nullptr);
   } else {

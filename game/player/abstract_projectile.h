@@ -20,6 +20,8 @@ class AbstractProjectile : public platform::Behaviour {
  public:
   // Tags whose trigger contact ends the flight.
   static constexpr std::array<std::string_view, 4> ENEMY_TAGS = {"Enemy", "Enemy Special", "Boss", "Coins"};
+  // Closer than this (world units) to the destination, the flight is over.
+  static constexpr float ARRIVAL_DISTANCE = 0.1f;
 
   float _speed = 10.0f;  // world units per second
   // A projectile this far outside the main camera's view (world units) is
@@ -60,6 +62,7 @@ class AbstractProjectile : public platform::Behaviour {
   bool hit = false;
 };
 
+// The character's projectile: the base flight, straight up into its lane.
 class PlayerProjectile : public AbstractProjectile {};
 
 // Flies straight along its own up direction; the destination only ends the
