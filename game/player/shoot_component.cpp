@@ -77,9 +77,15 @@ void ShootComponent::OnDisable() {
 }
 
 void ShootComponent::OnDestroy() {
+  // Nobody would release these once this shooter is gone: they go back now.
   const SenderHandler hide = SenderHandler::Bind<&ShootComponent::HandleHide>(this);
-  for (const auto& p : flying)
-    if (PlayerProjectile* projectile = p.Get()) projectile->OnHide.Remove(hide);
+  PlayerProjectilesPool* pool = projectilesPool.Get();
+  for (const auto& p : flying) {
+    PlayerProjectile* projectile = p.Get();
+    if (!projectile) continue;
+    projectile->OnHide.Remove(hide);
+    if (pool && projectile->gameObject()->ActiveSelf()) pool->Release(projectile);
+  }
   flying.clear();
 }
 

@@ -91,7 +91,7 @@ class ShootComponent : public platform::Behaviour {
   int projectilesCount = 1;
   float cooldown = 0.0f;
   // Projectiles out of the pool with our OnHide handler on them: a destroyed
-  // shooter takes the handler back so no projectile calls into it later.
+  // shooter takes the handler back and returns them to the pool.
   std::vector<platform::Ref<PlayerProjectile>> flying;
   std::vector<platform::GameObject*> volley;  // reused for every volley
   uint32_t reported = 0;                      // faults already logged, one bit each

@@ -151,11 +151,12 @@ TEST_F(ShootTest, CriticalRollsAndDamageRoundToEven) {
       {150, 100, 200, 3, true},
       {100, 100, 250, 2, true},  // 250 hundredths: 2.5 rounds to 2
       {250, 100, 150, 4, true},  // 375 hundredths: 3.75
+      {2000000000, 100, 200, 21474836, true},  // a doubled damage past the int range saturates
   };
   shooter = MakeShooter();
   SetSpeed(40);
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.damage * 1000 + c.critChance);
+    SCOPED_TRACE(std::to_string(c.damage) + " " + std::to_string(c.critChance) + " " + std::to_string(c.critDamage));
     shooter->_damage = MakeCharacteristic("d" + std::to_string(c.damage), c.damage);
     shooter->_critChance = MakeCharacteristic("c" + std::to_string(c.critChance), c.critChance);
     shooter->_critDamage = MakeCharacteristic("cd" + std::to_string(c.critDamage), c.critDamage);
@@ -299,6 +300,19 @@ TEST_F(ShootTest, ProjectilesComeBackToThePoolAndAreReused) {
   EXPECT_GE(log.volleys.size(), 10u);
   EXPECT_LT(made, log.volleys.size());
   EXPECT_EQ(pool->WaitingCount(), made);
+}
+
+TEST_F(ShootTest, ADestroyedShooterReturnsItsFlyingProjectiles) {
+  shooter = MakeShooter();
+  SetSpeed(20);
+  Press();
+  Frames(4);
+  ASSERT_EQ(log.volleys.size(), 2u);
+  platform::Object::Destroy(shooter->gameObject());
+  Frames(1);
+  EXPECT_EQ(pool->WaitingCount(), 2u);
+  Host().RunSeconds(1.0);
+  EXPECT_EQ(pool->WaitingCount(), 2u);
 }
 
 TEST_F(ShootTest, WithoutAPoolReferenceTheScenesPoolIsUsed) {
