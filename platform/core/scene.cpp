@@ -75,6 +75,13 @@ void SceneManager::LoadNow(std::string_view name) {
   }
 }
 
+void SceneManager::Unload() {
+  pending_ = nullptr;
+  if (!active_) return;
+  engine_.UnloadScene(*active_);
+  active_.reset();
+}
+
 void SceneManager::ApplyPendingLoad() {
   if (!pending_) return;
   const Entry* e = pending_;

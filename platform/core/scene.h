@@ -81,6 +81,8 @@ class SceneManager {
 
   // For hosts: load at once, outside the frame (start-up).
   void LoadNow(int buildIndex);
+  // For hosts: unload the active scene now (shut-down), with its hooks.
+  void Unload();
   void LoadNow(std::string_view name);
   Scene* Current() const { return active_.get(); }
   bool HasScene(int buildIndex) const;

@@ -3,6 +3,16 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "platform/audio/audio_manager.h"
+#include "platform/audio/recording_audio_backend.h"
+#include "platform/backends/sdl/offscreen_canvas.h"
+#include "platform/core/asset_paths.h"
+#include "platform/core/log.h"
+#include "platform/physics/physics_world_2d.h"
+#include "platform/render/render_system.h"
+#include "platform/services/analytics_client.h"
+#include "platform/ui/localization.h"
+
 namespace platform::headless {
 namespace {
 std::filesystem::path MakeTempFolder() {
@@ -29,10 +39,38 @@ HeadlessHost::HeadlessHost(HostOptions options) {
   config.screenHeight = options.screenHeight;
   engine_ = std::make_unique<Engine>(config);
   engine_->App().urlOpener = [this](const std::string& url) { openedUrls_.push_back(url); };
+  if (options.audio) {
+    audioBackend_ = std::make_unique<RecordingAudioBackend>();
+    audio_ = std::make_unique<AudioSystem>(*audioBackend_, options.seed);
+    audio_->LoadFile(AssetPath("sounds.json"));
+  }
+  if (options.localization) {
+    texts_ = std::make_unique<LocalizationSystem>();
+    texts_->LoadFile(AssetPath("localization.json"));
+  }
+  if (options.analytics) {
+    analytics_ = std::make_unique<JsonLinesAnalytics>(dataFolder_ / "analytics.jsonl");
+    previousAnalytics_ = ServiceSlot<AnalyticsClient>::Install(analytics_.get());
+  }
+  if (options.physics) physics_ = std::make_unique<PhysicsWorld2D>(*engine_);
+  if (options.rendering) {
+    canvas_ = std::make_unique<sdl::OffscreenCanvas>();
+    rendering_ = std::make_unique<RenderSystem>(*engine_, canvas_.get());
+  }
 }
 
 HeadlessHost::~HeadlessHost() {
+  // Scene objects go first: their hooks may still reach the services.
+  engine_->Scenes().Unload();
+  rendering_.reset();
+  canvas_.reset();
+  physics_.reset();
+  if (analytics_) ServiceSlot<AnalyticsClient>::Install(static_cast<AnalyticsClient*>(previousAnalytics_));
+  analytics_.reset();
   engine_.reset();
+  texts_.reset();
+  audio_.reset();
+  audioBackend_.reset();
   if (ownsDataFolder_) {
     std::error_code ec;
     std::filesystem::remove_all(dataFolder_, ec);
@@ -85,6 +123,14 @@ void HeadlessHost::RunSeconds(double seconds) {
     elapsed += FrameStep();
     RunFrame();
   }
+}
+
+bool HeadlessHost::CaptureTo(const std::string& path) {
+  if (!rendering_) {
+    Log::Error("Capture to '" + path + "' refused: this host was made without rendering.");
+    return false;
+  }
+  return rendering_->RenderToPng(path);
 }
 
 bool HeadlessHost::RunUntil(const std::function<bool()>& done, int maxFrames) {

@@ -13,6 +13,16 @@
 
 #include "platform/core/engine.h"
 
+namespace platform {
+class AudioSystem;
+class RecordingAudioBackend;
+class LocalizationSystem;
+class JsonLinesAnalytics;
+class PhysicsWorld2D;
+class RenderSystem;
+class Canvas;
+}  // namespace platform
+
 namespace platform::headless {
 
 struct HostOptions {
@@ -24,6 +34,16 @@ struct HostOptions {
   bool mobilePlatform = false;
   int screenWidth = 1080;
   int screenHeight = 1920;
+  // The device services the host provides. Audio is recorded (sounds.json
+  // loaded), texts come from localization.json, analytics go to
+  // analytics.jsonl in the data folder.
+  bool audio = true;
+  bool localization = true;
+  bool analytics = true;
+  // A physics world (off for tests that make their own).
+  bool physics = false;
+  // Offscreen drawing for captures (Application::CaptureScreenshot, CaptureTo).
+  bool rendering = false;
 };
 
 class HeadlessHost {
@@ -62,10 +82,30 @@ class HeadlessHost {
 
   const std::vector<std::string>& OpenedUrls() const { return openedUrls_; }
 
+  // The services made for the options; null where an option is off.
+  RecordingAudioBackend* AudioRecord() const { return audioBackend_.get(); }
+  AudioSystem* Audio() const { return audio_.get(); }
+  LocalizationSystem* Texts() const { return texts_.get(); }
+  JsonLinesAnalytics* Analytics() const { return analytics_.get(); }
+  PhysicsWorld2D* Physics() const { return physics_.get(); }
+  RenderSystem* Rendering() const { return rendering_.get(); }
+
+  // Draws the current state of the world to a PNG now; false (logged) when
+  // rendering is off or the file cannot be written.
+  bool CaptureTo(const std::string& path);
+
  private:
   std::filesystem::path dataFolder_;
   bool ownsDataFolder_ = false;
   std::unique_ptr<Engine> engine_;
+  std::unique_ptr<RecordingAudioBackend> audioBackend_;
+  std::unique_ptr<AudioSystem> audio_;
+  std::unique_ptr<LocalizationSystem> texts_;
+  std::unique_ptr<JsonLinesAnalytics> analytics_;
+  std::unique_ptr<PhysicsWorld2D> physics_;
+  std::unique_ptr<Canvas> canvas_;
+  std::unique_ptr<RenderSystem> rendering_;
+  void* previousAnalytics_ = nullptr;
   std::multimap<int, PlatformEvent> script_;
   std::vector<std::string> openedUrls_;
 };
