@@ -127,28 +127,26 @@ void BM_TriggerStep(benchmark::State& state) {
 }
 BENCHMARK(BM_TriggerStep)->Arg(500)->Arg(5000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// Both sizes timed in the same run (one after the other: one engine at a
-// time), so the ratio compares like with like. Each size keeps its best of
-// several rounds: on a shared machine that is the round least disturbed by
-// other work.
-double BestMillisecondsPerStep(int movers, int steps, int rounds) {
+// Both sizes timed in the same run, in alternating rounds (one engine at a
+// time: each round builds its field afresh), so that both meet the same
+// machine. Each size keeps its best round: on a shared machine that is the
+// round least disturbed by other work.
+double MillisecondsPerStep(int movers, int steps) {
   TriggerField field(movers);
   for (int i = 0; i < 100; ++i) field.Step();
-  double best = 1e30;
-  for (int r = 0; r < rounds; ++r) {
-    double seconds = 0.0;
-    for (int i = 0; i < steps; ++i) seconds += field.Step();
-    best = std::min(best, seconds * 1000.0 / steps);
-  }
+  double seconds = 0.0;
+  for (int i = 0; i < steps; ++i) seconds += field.Step();
   benchmark::DoNotOptimize(field.Contacts());
-  return best;
+  return seconds * 1000.0 / steps;
 }
 
 void BM_TriggerStepRatio(benchmark::State& state) {
-  double ms500 = 0.0, ms5000 = 0.0;
+  double ms500 = 1e30, ms5000 = 1e30;
   for (auto _ : state) {
-    ms500 = BestMillisecondsPerStep(500, 200, 10);
-    ms5000 = BestMillisecondsPerStep(5000, 20, 10);
+    for (int round = 0; round < 8; ++round) {
+      ms500 = std::min(ms500, MillisecondsPerStep(500, 500));
+      ms5000 = std::min(ms5000, MillisecondsPerStep(5000, 100));
+    }
   }
   state.counters["ms_per_step_500"] = ms500;
   state.counters["ms_per_step_5000"] = ms5000;

@@ -58,10 +58,7 @@ void TriggerTree::DestroyProxy(int32_t id) {
     proxies_[static_cast<size_t>(last)].pendingIndex = p.pendingIndex;
     pending_.pop_back();
   }
-  if (p.moved) {
-    // Leave it in moved_: UpdatePairs skips dead proxies.
-  }
-  p.alive = false;
+  p.alive = false;  // still listed in moved_ perhaps: UpdatePairs skips it
   p.node = NONE;
   p.pendingIndex = NONE;
   p.nextFree = freeList_;

@@ -112,7 +112,7 @@ void TriggerTree::UpdatePairs(Sink& sink) {
   // Pending proxies are scanned by every query, so few may wait; moves wear
   // the tree's shape down slowly.
   const size_t waiting = pending_.size();
-  if ((waiting > 8 && waiting * 16 > static_cast<size_t>(liveCount_)) || changes_ > 32 + liveCount_ * REBUILD_AFTER)
+  if ((waiting > 8 && waiting * 32 > static_cast<size_t>(liveCount_)) || changes_ > 32 + liveCount_ * REBUILD_AFTER)
     Rebuild();
   for (int32_t q : moved_) {
     Proxy& query = proxies_[static_cast<size_t>(q)];

@@ -93,12 +93,11 @@ WorldState::~WorldState() {
 BodyRecord* WorldState::NewBody() {
   BodyRecord* b;
   if (!freeBodies.empty()) {
-    b = bodySlots[static_cast<size_t>(freeBodies.back())].get();
+    b = &bodySlots[static_cast<size_t>(freeBodies.back())];
     freeBodies.pop_back();
   } else {
-    bodySlots.push_back(std::make_unique<BodyRecord>());
-    b = bodySlots.back().get();
-    b->slot = static_cast<int>(bodySlots.size() - 1);
+    b = &bodySlots.Add();
+    b->slot = static_cast<int>(bodySlots.Size() - 1);
   }
   ResetBody(*b);
   b->activeIndex = static_cast<int>(activeBodies.size());
@@ -220,6 +219,7 @@ void WorldState::CreateFixture(ColliderRecord& c) {
                  std::max(s.half.y - b2_polygonRadius, MIN_SOLID_EXTENT), b2Vec2(s.center.x, s.center.y), s.angle);
     def.shape = &box;
   }
+  c.layer = c.gameObject->Layer();
   // Mass comes from ApplyMass, never from densities.
   def.density = 0.0f;
   def.friction = FRICTION;
@@ -354,7 +354,7 @@ Rigidbody2D* WorldState::ResolveRigidbody(const Collider2D* c, const Rigidbody2D
 
 LocalShape WorldState::ComputeLocal(const ColliderRecord& c) const {
   const Collider2D* col = c.collider;
-  const Transform* t = col->transform();
+  const Transform* t = c.transform;
   LocalShape l;
   l.kind = col->kind_;
   if (c.sameObject) {
@@ -432,7 +432,7 @@ bool WorldState::ShouldReport(const ColliderHot& a, const ColliderHot& b) {
 void WorldState::Attach(ColliderRecord& c, Rigidbody2D* rb) {
   Collider2D* col = c.collider;
   c.rigidbody = rb;
-  c.parent = col->transform()->Parent();
+  c.parent = c.transform->Parent();
   c.sameObject = rb == nullptr || rb->gameObject() == c.gameObject;
   BodyRecord* b;
   if (rb) {
@@ -445,7 +445,7 @@ void WorldState::Attach(ColliderRecord& c, Rigidbody2D* rb) {
     FollowTransform(*b);
   } else {
     b = NewBody();
-    InitPose(*b, col->transform());
+    InitPose(*b, c.transform);
     c.ownBody = true;
   }
   c.body = b;
@@ -453,7 +453,7 @@ void WorldState::Attach(ColliderRecord& c, Rigidbody2D* rb) {
   c.trigger = col->isTrigger_;
   c.layer = c.gameObject->Layer();
   c.dirty = false;
-  const Vector3 s = col->transform()->LossyScale();
+  const Vector3 s = c.transform->LossyScale();
   c.scale = {s.x, s.y};
   c.local = ComputeLocal(c);
   ComputeWorld(c);
@@ -502,10 +502,13 @@ void WorldState::Reattach(ColliderRecord& c, Rigidbody2D* rb) {
 
 void WorldState::RefreshCollider(ColliderRecord& c) {
   BodyRecord& b = *c.body;
-  const int layer = c.gameObject->Layer();
-  if (layer != c.layer) {
-    c.layer = layer;
-    if (c.fixture) c.fixture->Refilter();
+  if (c.fixture) {
+    // Layers filter solid contacts only; triggers need not look.
+    const int layer = c.gameObject->Layer();
+    if (layer != c.layer) {
+      c.layer = layer;
+      c.fixture->Refilter();
+    }
   }
   bool rebuild = false;
   if (c.dirty) {
@@ -527,7 +530,7 @@ void WorldState::RefreshCollider(ColliderRecord& c) {
       tree.TouchProxy(c.proxy);
     }
   }
-  const Vector3 s = c.collider->transform()->LossyScale();
+  const Vector3 s = c.transform->LossyScale();
   if (s.x != c.scale.x || s.y != c.scale.y) {
     c.scale = {s.x, s.y};
     rebuild = true;
@@ -550,16 +553,15 @@ void WorldState::RefreshCollider(ColliderRecord& c) {
 ColliderRecord* WorldState::NewCollider() {
   ColliderRecord* c;
   if (!freeColliders.empty()) {
-    c = colliderSlots[freeColliders.back()].get();
+    c = &colliderSlots[freeColliders.back()];
     freeColliders.pop_back();
   } else {
-    colliderSlots.push_back(std::make_unique<ColliderRecord>());
-    c = colliderSlots.back().get();
-    c->slot = static_cast<uint32_t>(colliderSlots.size() - 1);
+    c = &colliderSlots.Add();
+    c->slot = static_cast<uint32_t>(colliderSlots.Size() - 1);
     hot.emplace_back();
     // Room for the pairs and deliveries of a crowded field, taken while
     // colliders are made rather than in some later step.
-    const size_t room = colliderSlots.size() * 4;
+    const size_t room = colliderSlots.Size() * 4;
     if (pairs.capacity() < room) {
       pairs.reserve(room * 2);
       pairLinks.reserve(room * 2);
@@ -683,6 +685,7 @@ void WorldState::AddCollider(Collider2D* col) {
   ColliderRecord* c = NewCollider();
   c->collider = col;
   c->gameObject = col->gameObject();
+  c->transform = col->transform();
   c->colliderId = col->Id();
   c->objectId = col->gameObject()->Id();
   col->record_ = c;
@@ -763,14 +766,14 @@ void WorldState::Step(float dt) {
     // Re-parented colliders may belong to another body now.
     scratchRecords.clear();
     for (ColliderRecord* c : watched)
-      if (c->collider->transform()->Parent() != c->parent && c->collider->IsAlive()) scratchRecords.push_back(c);
+      if (c->transform->Parent() != c->parent && c->collider->IsAlive()) scratchRecords.push_back(c);
     for (size_t i = 0; i < scratchRecords.size(); ++i) {
       ColliderRecord* c = scratchRecords[i];
       Rigidbody2D* rb = ResolveRigidbody(c->collider);
       if (rb != c->rigidbody)
         Reattach(*c, rb);
       else
-        c->parent = c->collider->transform()->Parent();
+        c->parent = c->transform->Parent();
     }
 
     // One pass over the bodies: transforms moved by code, colliders changed
@@ -949,8 +952,8 @@ void WorldState::QueueDelivery(int32_t index, bool enter) {
     p.enterPending = false;
     return;
   }
-  const ColliderRecord& a = *colliderSlots[p.a];
-  const ColliderRecord& b = *colliderSlots[p.b];
+  const ColliderRecord& a = colliderSlots[p.a];
+  const ColliderRecord& b = colliderSlots[p.b];
   Delivery d;
   d.enter = enter;
   d.pair = index;

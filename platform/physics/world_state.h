@@ -29,6 +29,25 @@ namespace platform::physics_detail {
 
 struct ColliderRecord;
 
+// Records in blocks that never move: pointers to them stay valid, and records
+// made one after another share cache lines.
+template <class T>
+class RecordPool {
+ public:
+  T& operator[](size_t slot) { return blocks_[slot / BLOCK][slot % BLOCK]; }
+  const T& operator[](size_t slot) const { return blocks_[slot / BLOCK][slot % BLOCK]; }
+  size_t Size() const { return size_; }
+  T& Add() {
+    if (size_ % BLOCK == 0) blocks_.push_back(std::make_unique<T[]>(BLOCK));
+    return (*this)[size_++];
+  }
+
+ private:
+  static constexpr size_t BLOCK = 256;
+  std::vector<std::unique_ptr<T[]>> blocks_;
+  size_t size_ = 0;
+};
+
 // A collider's shape in the frame of its body, already scaled.
 struct LocalShape {
   ShapeKind kind = ShapeKind::Circle;
@@ -71,6 +90,7 @@ struct BodyRecord {
 struct ColliderRecord {
   Collider2D* collider = nullptr;
   GameObject* gameObject = nullptr;
+  Transform* transform = nullptr;
   ObjectId colliderId;
   ObjectId objectId;
   uint32_t slot = 0;
@@ -214,11 +234,11 @@ struct WorldState {
   uint32_t layerMasks[32];
   std::unique_ptr<LayerFilter> filter;
 
-  std::vector<std::unique_ptr<BodyRecord>> bodySlots;
+  RecordPool<BodyRecord> bodySlots;
   std::vector<int> freeBodies;
   std::vector<BodyRecord*> activeBodies;
   std::vector<BodyRecord*> simBodies;  // those with a Box2D body
-  std::vector<std::unique_ptr<ColliderRecord>> colliderSlots;
+  RecordPool<ColliderRecord> colliderSlots;
   std::vector<uint32_t> freeColliders;
   std::vector<ColliderRecord*> activeColliders;
   // Colliders whose body could change by re-parenting: those not on their

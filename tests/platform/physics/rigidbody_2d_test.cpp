@@ -119,6 +119,28 @@ TEST_P(FloorTest, DynamicCircleRestsOnAFloorOfItsLayerAndFallsThroughOthers) {
 
 INSTANTIATE_TEST_SUITE_P(Layers, FloorTest, ::testing::Values(FloorCase{0, true}, FloorCase{8, false}));
 
+class LayerChangeTest : public RigidbodyTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LayerChangeTest, RestingBodyFallsOnceItsLayersStopColliding) {
+  const bool moveTheFloor = GetParam();
+  World().SetGravity({0.0f, -9.81f});
+  GameObject* floor = Make("Floor", {0.0f, 0.0f});
+  Box(floor, {4.0f, 0.2f}, false);
+  Rigidbody2D* rb = Ball({0.0f, 0.5f}, 0.1f, 1.0f);
+  Frames(200);  // asleep on the floor
+  ASSERT_NEAR(rb->transform()->Position().y, 0.2f, 0.02f);
+  if (moveTheFloor) {
+    World().SetLayerCollision(0, 5, false);
+    floor->SetLayer(5);
+  } else {
+    World().SetLayerCollision(0, 0, false);
+  }
+  Frames(50);
+  EXPECT_LT(rb->transform()->Position().y, -0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, LayerChangeTest, ::testing::Values(true, false));
+
 TEST_F(RigidbodyTest, RestingBodyWakesWhenItsFloorIsTakenAway) {
   World().SetGravity({0.0f, -9.81f});
   GameObject* floor = Make("Floor", {0.0f, 0.0f});
