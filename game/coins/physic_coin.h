@@ -1,14 +1,15 @@
 #pragma once
 // PhysicCoin: a bouncing coin the player keeps in the air by shooting it.
 // Every counted hit makes it bigger and heavier and adds one coin to its
-// reward; when it lands on the "GroundCoins" floor or reaches
-// SETTLE_HITS + 1, it settles (solid collider on), waits until it no longer
-// moves vertically and bursts through the FountainSpawner into hitCount
+// reward; when it lands on the "GroundCoins" floor or its hitCount reaches
+// SETTLE_HIT_COUNT (nine hits), it settles (solid collider on), waits until
+// it no longer moves vertically and bursts through the FountainSpawner into hitCount
 // coins worth max(1, stage / 10 + 1) each. A pooled object.
 //
 // One hit counts per frame at most; a projectile whose Hit is already set
 // counts nothing. Walls turn it back towards the middle. Destroy ends it at
 // any point without a reward (the blast event still fires), once per life.
+// Each life starts from the template's gravity scale.
 
 #include <array>
 
