@@ -4,13 +4,14 @@
 // to hold the finger, or to lift it; it acts only through scripted touches on
 // the host, never by calling the game.
 //
-// Policy, in order:
-//   1. Danger: an enemy coming down onto the character, or the boss above it
-//      near the end of its patrol, sends the finger to the nearer safe side.
-//   2. Otherwise it stands under the enemy closest to the ground (projectiles
-//      fly straight up), leading the enemy's horizontal motion a little.
-//   3. With no enemy on the field it walks to the nearest coin on the floor,
-//      else back to the middle.
+// Policy: it wants to stand under the enemy that has the most time before it
+// comes down (projectiles fly straight up and arrive at once), or, with no
+// enemy on the field, at the nearest coin, else in the middle. It predicts
+// every enemy's and the boss's path (falls, ground bounces, wall turns) for
+// two seconds and scores the spots across the lane: a spot whose way there
+// leads into a contact scores the lower the sooner the contact comes, then
+// the nearer to its wish the better, and the corners, where an enemy heading
+// for the wall leaves no way out, are kept away from.
 // The finger stays down while a stage is played (the character shoots while
 // pressed) and is lifted between stages.
 

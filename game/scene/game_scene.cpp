@@ -79,7 +79,7 @@ void BuildPlayfield() {
   Box("Ground", AbstractEnemy::GROUND_TAG, {0.0f, groundTop - groundDepth / 2}, {groundWidth, groundDepth}, true);
   // The earth under the ground line, down past the bottom of the view.
   GameObject* earth = GameObject::Create("Earth");
-  earth->transform()->SetPosition({0.0f, groundTop - 1.0f, 0.0f});
+  earth->transform()->SetPosition({0.0f, groundTop, 0.0f});  // the sprite hangs from its top edge
   auto* earthArt = earth->AddComponent<platform::SpriteRenderer>();
   earthArt->SetSprite("ground");
   earthArt->SetSize({groundWidth, 2.0f});
