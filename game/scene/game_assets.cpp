@@ -64,7 +64,9 @@ GameAssets CreateGameAssets(platform::Engine& engine) {
   a.enemyCreate = engine.CreateAsset<Events::OnEnemyCreate>("OnEnemyCreate");
   a.bossCreate = engine.CreateAsset<Events::OnEnemyCreate>("OnBossCreate");
   a.enemyOnField = engine.CreateAsset<Events::OnEnemyCreate>("OnEnemyOnField");
-  a.bossOnField = engine.CreateAsset<Events::OnEnemyCreate>("OnBossOnField");
+  // The towers learn of the boss entering play through the same asset as of
+  // any enemy: only they listen to it.
+  a.bossOnField = a.enemyOnField;
   a.enemyDestroy = engine.CreateAsset<Events::OnEnemyDestroy>("OnEnemyDestroy");
   a.bossDestroy = engine.CreateAsset<Events::OnEnemyDestroy>("OnBossDestroy");
   a.enemyGetDamage = engine.CreateAsset<Events::OnEnemyGetDamage>("OnEnemyGetDamage");
