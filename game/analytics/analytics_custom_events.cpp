@@ -27,15 +27,28 @@ void AnalyticsCustomEvents::HandleStageStart(platform::Object*, const Orvelkit::
                          "': _stageNumber is not assigned; \"level_start\" not reported.");
     return;
   }
-  client->ReportEvent(LEVEL_START, {{LEVEL_KEY, _stageNumber->Current()}});
+  params.resize(1);
+  params[0].key = LEVEL_KEY;
+  params[0].value = _stageNumber->Current();
+  client->ReportEvent(LEVEL_START, params);
 }
 
 void AnalyticsCustomEvents::HandleStageFinish(platform::Object*, const Events::StageFinishData& data) {
   platform::AnalyticsClient* client = platform::AnalyticsClient::Instance();
   if (!client) return;
-  client->ReportEvent(LEVEL_FINISH, {{LEVEL_KEY, data.Number()},
-                                     {RESULT_KEY, std::string(ToString(data.Result()))},
-                                     {TIME_KEY, data.Time()}});
+  params.resize(3);
+  params[0].key = LEVEL_KEY;
+  params[0].value = data.Number();
+  params[1].key = RESULT_KEY;
+  // Assigned into the text already there, so a report reuses its buffers.
+  if (auto* text = std::get_if<std::string>(&params[1].value)) {
+    text->assign(ToString(data.Result()));
+  } else {
+    params[1].value = std::string(ToString(data.Result()));
+  }
+  params[2].key = TIME_KEY;
+  params[2].value = data.Time();
+  client->ReportEvent(LEVEL_FINISH, params);
 }
 
 }  // namespace Halvorn::Analytics

@@ -39,6 +39,8 @@ class AnalyticsCustomEvents : public platform::Behaviour {
   void HandleStageFinish(platform::Object* sender, const Events::StageFinishData& data);
 
   bool subscribed = false;
+  // Kept between reports: the parameters' texts reuse their buffers.
+  std::vector<platform::AnalyticsParam> params;
 };
 
 }  // namespace Halvorn::Analytics

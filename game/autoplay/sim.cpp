@@ -19,7 +19,9 @@
 #include "game/scene/game_runtime.h"
 #include "game/stage/events/game_events.h"
 #include "game/stage/stage_manager.h"
+#include "platform/audio/recording_audio_backend.h"
 #include "platform/core/log.h"
+#include "platform/services/analytics_client.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 
@@ -120,6 +122,9 @@ SimReport RunSim(const SimOptions& options) {
   host.rendering = !options.framesTo.empty();
   GameRuntime runtime(host);
   auto& h = runtime.Host();
+  // Sounds are counted, not logged one by one: a long run stays flat.
+  if (auto* audio = h.AudioRecord()) audio->SetRecordLimit(0);
+  if (auto* analytics = h.Analytics()) analytics->SetRecordLimit(0);
   const GameAssets& a = runtime.Assets();
   SimReport report;
   report.seed = options.seed;
@@ -146,6 +151,7 @@ SimReport RunSim(const SimOptions& options) {
   double nextCapture = 0.0;
   int captures = 0;
   auto frame = [&] {
+    if (options.beforeFrame) options.beforeFrame(runtime);
     h.RunFrame();
     ++report.frames;
     if (options.afterFrame) options.afterFrame(runtime);

@@ -29,7 +29,8 @@ struct SimOptions {
   std::filesystem::path framesTo;
   // An attempt still running after this many seconds of game time is ended.
   float attemptLimit = 900.0f;
-  // Called after every frame (measurements).
+  // Called just before and just after every frame (measurements).
+  std::function<void(GameRuntime&)> beforeFrame;
   std::function<void(GameRuntime&)> afterFrame;
 };
 

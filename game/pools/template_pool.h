@@ -114,6 +114,18 @@ class TemplatePool : public platform::Behaviour {
   std::string nameBuffer;
 };
 
+// Makes `count` items of the template `name` ready in `pool` (obtained, then
+// all released), so that play does not grow the pool: a scene does this
+// before its first frame for the most items it will have out at once.
+template <class Pool>
+void Prewarm(Pool& pool, std::string_view name, int count) {
+  using Item = decltype(pool.Obtain(name));
+  std::vector<Item> items;
+  items.reserve(static_cast<size_t>(count > 0 ? count : 0));
+  for (int i = 0; i < count; ++i) items.push_back(pool.Obtain(name));
+  for (Item item : items) pool.Release(item);
+}
+
 // The three families the game's pools come in; they differ only in names.
 inline constexpr std::string_view PREFAB_TAIL = "' prefab in the folder";
 inline constexpr std::string_view HEALTH_BAR_TAIL = "' prefab of health bar in the folder";

@@ -8,7 +8,8 @@
 namespace Halvorn {
 namespace {
 void RegisterBurst(const char* name, const char* entry) {
-  platform::Resources::Register(std::string(VFXPool::VFX_FOLDER), name, [entry](platform::GameObject& root) {
+  // Read once: the builder runs again for every copy the pool makes.
+  const platform::ParticleSettings settings = [entry] {
     constexpr std::string_view kFile = "effects.json";
     const std::string base = std::string("/") + entry + "/";
     platform::ParticleSettings s;
@@ -25,8 +26,11 @@ void RegisterBurst(const char* name, const char* entry) {
     s.gravityModifier = Tuning::Number(kFile, base + "gravityModifier", 0.0f);
     s.maxParticles = s.burstCount;
     s.sprite = "particle_spark";
+    return s;
+  }();
+  platform::Resources::Register(std::string(VFXPool::VFX_FOLDER), name, [settings](platform::GameObject& root) {
     auto* particles = root.AddComponent<platform::ParticleSystem>();
-    particles->SetSettings(s);
+    particles->SetSettings(settings);
     particles->SetSortingOrder(40);
     root.AddComponent<VisualFX>();
   });

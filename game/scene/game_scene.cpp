@@ -29,6 +29,7 @@
 #include "game/scene/enemy_templates.h"
 #include "game/scene/game_assets.h"
 #include "game/scene/player_templates.h"
+#include "game/scene/pool_warmer.h"
 #include "game/scene/tower_templates.h"
 #include "game/scene/tuning.h"
 #include "game/stage/battle_pause_manager.h"
@@ -237,6 +238,24 @@ void BuildGameScene(const GameAssets& a) {
   analytics->_stageNumber = a.stageNumber;
   analytics->_onStageStart = a.stageStart;
   analytics->_onStageFinish = a.stageFinish;
+
+  // Pools warmed to the most a stage has out at once.
+  auto* warmer = Single<PoolWarmer>("Pool Warmer");
+  auto count = [](const char* key, int fallback) {
+    return Tuning::Integer(kScene, std::string("/prewarm/") + key, fallback);
+  };
+  warmer->_jobs = {
+      [=, n = count("enemies", 24)] { Prewarm(*enemiesPool, EnemySpawner::COMMON_ENEMY_NAME, n); },
+      [=, n = count("bosses", 1)] { Prewarm(*bossesPool, StageManager::ICE_BOSS_NAME, n); },
+      [=, n = count("coins", 48)] { Prewarm(*coinsPool, EnemySpawner::COIN_NAME, n); },
+      [=, n = count("physicCoins", 8)] { Prewarm(*physicCoinsPool, EnemySpawner::PHYSIC_COIN_NAME, n); },
+      [=, n = count("playerProjectiles", 48)] { Prewarm(*playerProjectiles, PLAYER_PROJECTILE_TEMPLATE, n); },
+      [=, n = count("towerProjectiles", 32)] { Prewarm(*towerProjectiles, CANNON_KERNEL_TEMPLATE, n); },
+      [=, n = count("effects", 10)] {
+        for (const char* name : {ENEMY_BURST_TEMPLATE, ICE_BOSS_BURST_TEMPLATE, COIN_BLAST_TEMPLATE})
+          Prewarm(*vfxPool, name, n);
+      },
+  };
 
   // Progress gates: objects that appear from a stage on, and the one-shot
   // switches of game logic they carry (see scene.json for the stages).

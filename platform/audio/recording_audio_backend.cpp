@@ -1,8 +1,18 @@
 #include "platform/audio/recording_audio_backend.h"
 
+#include <algorithm>
+
 namespace platform {
 
 void RecordingAudioBackend::Play(const SoundPlay& play) {
+  ++totalPlays_;
+  auto count = std::find_if(counts_.begin(), counts_.end(), [&](const auto& c) { return c.first == play.group; });
+  if (count != counts_.end()) {
+    ++count->second;
+  } else {
+    counts_.emplace_back(std::string(play.group), 1);
+  }
+  if (plays_.size() >= limit_) return;
   plays_.push_back({.group = std::string(play.group),
                     .clip = std::string(play.clip),
                     .bus = std::string(play.bus),
@@ -12,7 +22,7 @@ void RecordingAudioBackend::Play(const SoundPlay& play) {
 }
 
 void RecordingAudioBackend::SetBusVolume(std::string_view bus, float volume) {
-  busChanges_.push_back({std::string(bus), volume});
+  if (busChanges_.size() < limit_) busChanges_.push_back({std::string(bus), volume});
   for (BusRecord& b : busVolumes_) {
     if (b.bus == bus) {
       b.volume = volume;
@@ -23,10 +33,9 @@ void RecordingAudioBackend::SetBusVolume(std::string_view bus, float volume) {
 }
 
 int RecordingAudioBackend::PlayCount(std::string_view group) const {
-  int n = 0;
-  for (const PlayRecord& p : plays_)
-    if (p.group == group) ++n;
-  return n;
+  for (const auto& [name, n] : counts_)
+    if (name == group) return n;
+  return 0;
 }
 
 std::optional<float> RecordingAudioBackend::BusVolume(std::string_view bus) const {
@@ -38,6 +47,8 @@ std::optional<float> RecordingAudioBackend::BusVolume(std::string_view bus) cons
 void RecordingAudioBackend::Clear() {
   plays_.clear();
   busChanges_.clear();
+  counts_.clear();
+  totalPlays_ = 0;
 }
 
 }  // namespace platform

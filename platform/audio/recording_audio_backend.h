@@ -1,7 +1,9 @@
 #pragma once
 // RecordingAudioBackend: the headless host's audio device. It plays nothing
 // and remembers what it was asked: every play (with the volume its bus had at
-// that moment), every bus volume change, and every group prepared.
+// that moment), every bus volume change, and every group prepared. Past the
+// record limit plays and bus changes are only counted, so that a long run
+// neither grows without end nor allocates per sound.
 
 #include <optional>
 #include <string>
@@ -34,8 +36,11 @@ class RecordingAudioBackend : public AudioBackend {
   const std::vector<PlayRecord>& Plays() const { return plays_; }
   const std::vector<BusRecord>& BusChanges() const { return busChanges_; }
   const std::vector<std::string>& Prepared() const { return prepared_; }
-  // How often the group was played.
+  // How often the group was played (counted past the record limit too).
   int PlayCount(std::string_view group) const;
+  int TotalPlays() const { return totalPlays_; }
+  // Plays and bus changes kept in the logs above; unlimited by default.
+  void SetRecordLimit(size_t limit) { limit_ = limit; }
   // The last volume set on the bus, or nothing if it never was.
   std::optional<float> BusVolume(std::string_view bus) const;
   // Forgets plays and bus changes; the current bus volumes are kept.
@@ -46,6 +51,9 @@ class RecordingAudioBackend : public AudioBackend {
   std::vector<BusRecord> busChanges_;
   std::vector<BusRecord> busVolumes_;
   std::vector<std::string> prepared_;
+  std::vector<std::pair<std::string, int>> counts_;  // per group, in first-play order
+  int totalPlays_ = 0;
+  size_t limit_ = static_cast<size_t>(-1);
 };
 
 }  // namespace platform

@@ -74,6 +74,13 @@ class Event {
     auto& items = block_->items;
     for (size_t i = items.size(); i-- > 0;) {
       if (items[i] == h) {
+        if (items.size() == 1) {
+          // The last one: let the block go (a raise in progress keeps it
+          // alive) instead of copying it, so that one-shot handlers that
+          // leave during their own raise draw on recycled blocks only.
+          Clear();
+          return;
+        }
         auto& w = Writable()->items;
         w.erase(w.begin() + static_cast<std::ptrdiff_t>(i));
         return;

@@ -73,4 +73,24 @@ void FrameAllocator::Free(void* ptr, std::size_t size) noexcept {
 
 std::uint64_t FrameAllocator::HeapAllocations() { return State().heapAllocations; }
 
+void FrameAllocator::Reserve(std::size_t maxFrameSize, int count) {
+#if defined(HALVORN_SANITIZE)
+  (void)maxFrameSize;
+  (void)count;
+#else
+  Pools& p = State();
+  const int last = ClassOf(maxFrameSize);
+  for (int c = 0; c <= (last < 0 ? static_cast<int>(kClasses) - 1 : last); ++c) {
+    int waiting = 0;
+    for (FreeNode* n = p.heads[c]; n && waiting < count; n = n->next) ++waiting;
+    for (; waiting < count; ++waiting) {
+      ++p.heapAllocations;
+      auto* n = static_cast<FreeNode*>(::operator new(std::size_t{1} << (c + kMinShift)));
+      n->next = p.heads[c];
+      p.heads[c] = n;
+    }
+  }
+#endif
+}
+
 }  // namespace platform

@@ -16,6 +16,11 @@ class FrameAllocator {
 
   // Heap allocations made so far (frames too large for a class count too).
   static std::uint64_t HeapAllocations();
+
+  // Makes sure `count` frames of every size class up to `maxFrameSize` wait
+  // in the free lists, so that as many routines can run at once without
+  // touching the heap. A no-op in sanitizer builds.
+  static void Reserve(std::size_t maxFrameSize, int count);
 };
 
 }  // namespace platform

@@ -102,6 +102,14 @@ TEST_F(TemplatePoolTest, TwoTemplatesOfOneNameStopThePoolOnCreation) {
   EXPECT_TRUE(twice->ReferenceMap().empty());  // the failed load left nothing behind
 }
 
+TEST_F(TemplatePoolTest, PrewarmLeavesTheItemsWaitingSoThatPlayMakesNone) {
+  Halvorn::Prewarm(*pool, "Coin", 3);
+  EXPECT_EQ(pool->WaitingCount(), 3u);
+  EXPECT_EQ(pool->transform()->ChildCount(), 3);
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(pool->Obtain("Gem")->gameObject()->Name().empty());
+  EXPECT_EQ(pool->transform()->ChildCount(), 3);  // all three reused
+}
+
 TEST_F(TemplatePoolTest, ClearDestroysOnlyTheWaitingItems) {
   Item* kept = pool->Obtain("Coin");
   Item* waiting = pool->Obtain("Gem");

@@ -53,6 +53,20 @@ TEST_F(AudioTest, APlayCarriesTheGroupsBusAndVolumeAndTheBusLevelOfThatMoment) {
   EXPECT_EQ(backend.Prepared(), std::vector<std::string>{"click"});
 }
 
+TEST_F(AudioTest, PastTheRecordLimitPlaysAreOnlyCounted) {
+  ASSERT_TRUE(audio.AddGroup(Group("shoot", {"sounds/shoot_1.wav"})));
+  ASSERT_TRUE(audio.AddGroup(Group("hit", {"sounds/hit.wav"})));
+  backend.SetRecordLimit(2);
+  for (int i = 0; i < 5; ++i) audio.Play("shoot");
+  audio.Play("hit");
+  EXPECT_EQ(backend.Plays().size(), 2u);
+  EXPECT_EQ(backend.PlayCount("shoot"), 5);
+  EXPECT_EQ(backend.PlayCount("hit"), 1);
+  EXPECT_EQ(backend.TotalPlays(), 6);
+  backend.Clear();
+  EXPECT_EQ(backend.PlayCount("shoot"), 0);
+}
+
 TEST_F(AudioTest, VariationsArePickedUniformlyAndRepeatablyForASeed) {
   ASSERT_TRUE(audio.AddGroup(Group("shoot", {"a", "b", "c"})));
   for (int i = 0; i < 3000; ++i) audio.Play("shoot");

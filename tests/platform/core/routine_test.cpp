@@ -240,4 +240,13 @@ TEST_F(RoutineTest, ResumingWaitingRoutinesAllocatesNoFramesOnceWarm) {
   EXPECT_EQ(FrameAllocator::HeapAllocations(), before);
 }
 
+#if !defined(HALVORN_SANITIZE)  // sanitizer builds give every frame its own heap block
+TEST_F(RoutineTest, ReservedFramesLetManyRoutinesStartWithoutTheHeap) {
+  FrameAllocator::Reserve(1024, 80);
+  const auto before = FrameAllocator::HeapAllocations();
+  for (int i = 0; i < 80; ++i) runner->StartCoroutine(runner->Forever());
+  EXPECT_EQ(FrameAllocator::HeapAllocations(), before);
+}
+#endif
+
 }  // namespace
