@@ -3,7 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench/alloc_counter.h"
+#include "tests/support/alloc_counter.h"
 #include "framework/events/event_types.h"
 
 using namespace Orvelkit::EventSystem;
@@ -20,13 +20,13 @@ void BM_RaiseIntEventWith8Handlers(benchmark::State& state) {
   Handler handlers[8];
   for (Handler& h : handlers) event.Subscribe<&Handler::On>(&h);
   event.Invoke(nullptr, 1);  // warm
-  const auto before = halvorn_bench::Allocations();
+  const auto before = halvorn_testing::Allocations();
   std::int64_t raises = 0;
   for (auto _ : state) {
     event.Invoke(nullptr, 1);
     ++raises;
   }
-  const auto after = halvorn_bench::Allocations();
+  const auto after = halvorn_testing::Allocations();
   benchmark::DoNotOptimize(handlers[7].sum);
   state.counters["allocs_per_raise"] = static_cast<double>(after.calls - before.calls) / static_cast<double>(raises);
   state.counters["bytes_per_raise"] = static_cast<double>(after.bytes - before.bytes) / static_cast<double>(raises);
@@ -46,7 +46,7 @@ void BM_SubscribeRaiseUnsubscribe(benchmark::State& state) {
   for (auto& r : base) event.Subscribe<&Resubscriber::On>(&r);
   event.Subscribe<&Resubscriber::On>(&extra);
   event.Unsubscribe<&Resubscriber::On>(&extra);
-  const auto before = halvorn_bench::Allocations();
+  const auto before = halvorn_testing::Allocations();
   std::int64_t rounds = 0;
   for (auto _ : state) {
     event.Subscribe<&Resubscriber::On>(&extra);
@@ -54,7 +54,7 @@ void BM_SubscribeRaiseUnsubscribe(benchmark::State& state) {
     event.Unsubscribe<&Resubscriber::On>(&extra);
     ++rounds;
   }
-  const auto after = halvorn_bench::Allocations();
+  const auto after = halvorn_testing::Allocations();
   state.counters["allocs_per_round"] = static_cast<double>(after.calls - before.calls) / static_cast<double>(rounds);
 }
 BENCHMARK(BM_SubscribeRaiseUnsubscribe);

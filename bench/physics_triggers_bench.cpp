@@ -14,7 +14,7 @@
 #include <random>
 #include <vector>
 
-#include "bench/alloc_counter.h"
+#include "tests/support/alloc_counter.h"
 #include "platform/backends/headless/headless_host.h"
 #include "platform/physics/collider_2d.h"
 #include "platform/physics/physics_world_2d.h"
@@ -111,7 +111,7 @@ class TriggerField {
 void BM_TriggerStep(benchmark::State& state) {
   TriggerField field(static_cast<int>(state.range(0)));
   for (int i = 0; i < 100; ++i) field.Step();  // warm: pair tables reach their working size
-  const auto before = halvorn_bench::Allocations();
+  const auto before = halvorn_testing::Allocations();
   std::int64_t steps = 0;
   double pairs = 0.0;
   for (auto _ : state) {
@@ -119,7 +119,7 @@ void BM_TriggerStep(benchmark::State& state) {
     pairs += field.World().TriggerPairCount();
     ++steps;
   }
-  const auto after = halvorn_bench::Allocations();
+  const auto after = halvorn_testing::Allocations();
   state.counters["allocs_per_step"] = static_cast<double>(after.calls - before.calls) / static_cast<double>(steps);
   state.counters["pairs"] = pairs / static_cast<double>(steps);
   state.counters["movers"] = static_cast<double>(state.range(0));

@@ -3,7 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench/alloc_counter.h"
+#include "tests/support/alloc_counter.h"
 #include "platform/backends/headless/headless_host.h"
 #include "platform/core/component.h"
 
@@ -35,13 +35,13 @@ void RunRoutines(benchmark::State& state, bool timed) {
   auto* spinner = GameObject::Create("Spinner")->AddComponent<Spinner>();
   for (int i = 0; i < 1000; ++i) spinner->StartCoroutine(timed ? spinner->Wait() : spinner->Spin());
   host.RunFrames(10);  // warm: lists reach their working sizes
-  const auto before = halvorn_bench::Allocations();
+  const auto before = halvorn_testing::Allocations();
   std::int64_t frames = 0;
   for (auto _ : state) {
     host.RunFrame();
     ++frames;
   }
-  const auto after = halvorn_bench::Allocations();
+  const auto after = halvorn_testing::Allocations();
   benchmark::DoNotOptimize(spinner->ticks);
   state.counters["allocs_per_frame"] = static_cast<double>(after.calls - before.calls) / static_cast<double>(frames);
   state.counters["routines"] = 1000;

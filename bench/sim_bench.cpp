@@ -4,7 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench/alloc_counter.h"
+#include "tests/support/alloc_counter.h"
 #include "game/autoplay/sim.h"
 #include "game/progress/player_stage_number.h"
 #include "game/scene/game_runtime.h"
@@ -41,9 +41,9 @@ void BM_FrameAllocations(benchmark::State& state) {
     options.stages = static_cast<int>(state.range(1));
     options.seed = 1;
     bool counting = false;
-    options.beforeFrame = [&](Halvorn::GameRuntime&) { before = halvorn_bench::Allocations().calls; };
+    options.beforeFrame = [&](Halvorn::GameRuntime&) { before = halvorn_testing::Allocations().calls; };
     options.afterFrame = [&](Halvorn::GameRuntime& runtime) {
-      const std::uint64_t made = halvorn_bench::Allocations().calls - before;
+      const std::uint64_t made = halvorn_testing::Allocations().calls - before;
       if (!counting) {
         counting = runtime.Assets().stageNumber->Current() >= fromStage;
         return;

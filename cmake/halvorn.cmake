@@ -32,3 +32,9 @@ function(halvorn_test name)
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
+
+# Counts every heap allocation of the process that links it (it replaces the
+# global operator new): for "allocates nothing" tests and benchmarks, each in
+# an executable of its own.
+add_library(halvorn_alloc_counter STATIC ${PROJECT_SOURCE_DIR}/tests/support/alloc_counter.cpp)
+target_link_libraries(halvorn_alloc_counter PUBLIC halvorn_options)

@@ -5,10 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <atomic>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 
 #include "framework/extensions/device_vibration.h"
@@ -23,24 +21,12 @@
 #include "platform/core/resources.h"
 #include "platform/render/particle_system.h"
 #include "platform/services/service_slot.h"
+#include "tests/support/alloc_counter.h"
 #include "tests/support/headless_fixture.h"
 
 namespace {
-std::atomic<long> g_allocations{0};
-
-void* Allocate(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
+long Allocations() { return static_cast<long>(halvorn_testing::Allocations().calls); }
 }  // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -127,10 +113,10 @@ TEST_F(HandlersAllocationTest, WarmKillsAllocateNothing) {
   Frames(1);
   Wave();
   Wave();
-  const long before = g_allocations.load();
+  const long before = Allocations();
   const auto framesBefore = platform::FrameAllocator::HeapAllocations();
   Wave();
-  const long during = g_allocations.load() - before;
+  const long during = Allocations() - before;
   const long frames = static_cast<long>(platform::FrameAllocator::HeapAllocations() - framesBefore);
 #if !defined(HALVORN_SANITIZE)
   EXPECT_EQ(frames, 0);  // routine frames are recycled (the sanitizers' build takes them from the heap)

@@ -5,30 +5,16 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "platform/core/frame_allocator.h"
 #include "tests/game/player/towers/tower_fixture.h"
+#include "tests/support/alloc_counter.h"
 
 namespace {
-std::atomic<long> g_allocations{0};
-
-void* Allocate(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
+long Allocations() { return static_cast<long>(halvorn_testing::Allocations().calls); }
 }  // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -67,10 +53,10 @@ TEST_F(TowerAllocationTest, AWarmTowerAllocatesNothingPerFrame) {
   Fight(enemies);  // warms the pool, the lists and the routine frames
   Fight(enemies);
 
-  const long before = g_allocations.load();
+  const long before = Allocations();
   const auto framesBefore = platform::FrameAllocator::HeapAllocations();
   Fight(enemies);
-  const long during = g_allocations.load() - before;
+  const long during = Allocations() - before;
   const long frames = static_cast<long>(platform::FrameAllocator::HeapAllocations() - framesBefore);
 #if !defined(HALVORN_SANITIZE)
   EXPECT_EQ(frames, 0);  // routine frames are recycled (the sanitizers' build takes them from the heap)

@@ -17,17 +17,12 @@
 #include "platform/render/render_system.h"
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
+#include "tests/support/alloc_counter.h"
 #include "tests/support/headless_fixture.h"
 
 namespace {
-std::atomic<long> g_news{0};
 std::atomic<long> g_sdlAllocs{0};
-
-void* Allocate(std::size_t size) {
-  g_news.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
+long News() { return static_cast<long>(halvorn_testing::Allocations().calls); }
 
 SDL_malloc_func g_malloc;
 SDL_calloc_func g_calloc;
@@ -46,13 +41,6 @@ void* CountRealloc(void* p, size_t n) {
   return g_realloc(p, n);
 }
 }  // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace platform;
 
@@ -101,10 +89,10 @@ TEST_F(FrameAllocationTest, AWarmFrameAllocatesNothing) {
                    .sprite = "alloc_dot"});
 
   Frames(60);  // warm: lists, buffers and the particle pool at their sizes
-  const long news = g_news.load(), sdl = g_sdlAllocs.load();
+  const long news = News(), sdl = g_sdlAllocs.load();
   const int framesBefore = system.FramesDrawn();
   Frames(60);
-  const long newsAfter = g_news.load(), sdlAfter = g_sdlAllocs.load();
+  const long newsAfter = News(), sdlAfter = g_sdlAllocs.load();
   SDL_SetMemoryFunctions(g_malloc, g_calloc, g_realloc, g_free);
   EXPECT_EQ(system.FramesDrawn() - framesBefore, 60);
   EXPECT_GT(system.DrawnShapes(), 40);

@@ -1,4 +1,4 @@
-#include "bench/alloc_counter.h"
+#include "tests/support/alloc_counter.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -16,9 +16,9 @@ void* Allocate(std::size_t size) {
 }
 }  // namespace
 
-namespace halvorn_bench {
+namespace halvorn_testing {
 AllocationCount Allocations() { return {g_calls.load(), g_bytes.load()}; }
-}  // namespace halvorn_bench
+}  // namespace halvorn_testing
 
 void* operator new(std::size_t size) { return Allocate(size); }
 void* operator new[](std::size_t size) { return Allocate(size); }

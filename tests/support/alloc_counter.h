@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace halvorn_bench {
+namespace halvorn_testing {
 
 struct AllocationCount {
   std::uint64_t calls = 0;
@@ -13,4 +13,4 @@ struct AllocationCount {
 
 AllocationCount Allocations();
 
-}  // namespace halvorn_bench
+}  // namespace halvorn_testing
