@@ -18,7 +18,7 @@
 #include "platform/physics/collider_2d.h"
 #include "platform/physics/overlap_2d.h"
 #include "platform/physics/rigidbody_2d.h"
-#include "platform/physics/trigger_tree.h"
+#include "platform/physics/trigger_grid.h"
 
 namespace platform {
 class Engine;
@@ -230,7 +230,7 @@ struct WorldState {
   Engine& engine;
   PhysicsWorld2D& owner;
   b2World world;
-  TriggerTree tree;  // trigger contacts; Box2D keeps its own for solids
+  TriggerGrid tree;  // trigger contacts; Box2D keeps its own broad phase for solids
   uint32_t layerMasks[32];
   std::unique_ptr<LayerFilter> filter;
 

@@ -1,4 +1,4 @@
-#include "platform/physics/trigger_tree.h"
+#include "platform/physics/trigger_grid.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ Bounds2D Square(Vector2 c, float half) { return {{c.x - half, c.y - half}, {c.x 
 // pairs whose fat bounds overlap: a missed report is a missed contact.
 class Candidates {
  public:
-  explicit Candidates(TriggerTree& tree) : tree_(tree) {}
+  explicit Candidates(TriggerGrid& tree) : tree_(tree) {}
   void AddPair(uint32_t a, uint32_t b) {
     EXPECT_NE(a, b);
     EXPECT_TRUE(live.count(a) && live.count(b)) << "reported a removed proxy";
@@ -45,12 +45,12 @@ class Candidates {
   std::set<uint32_t> live;
 
  private:
-  TriggerTree& tree_;
+  TriggerGrid& tree_;
   std::set<std::pair<uint32_t, uint32_t>> pairs_;
 };
 
-TEST(TriggerTreeTest, CandidatesAlwaysMatchOverlappingFatBoundsThroughMovesAddsAndRemovals) {
-  TriggerTree tree;
+TEST(TriggerGridTest, CandidatesAlwaysMatchOverlappingFatBoundsThroughMovesAddsAndRemovals) {
+  TriggerGrid tree;
   Candidates sink(tree);
   std::mt19937 rng(3);
   std::uniform_real_distribution<float> where(-4.0f, 4.0f), step(-0.15f, 0.15f), size(0.02f, 0.4f);
@@ -80,8 +80,8 @@ TEST(TriggerTreeTest, CandidatesAlwaysMatchOverlappingFatBoundsThroughMovesAddsA
   EXPECT_EQ(tree.ProxyCount(), static_cast<int>(sink.live.size()));
 }
 
-TEST(TriggerTreeTest, MovesInsideTheFatBoundsReportNothingNew) {
-  TriggerTree tree;
+TEST(TriggerGridTest, MovesInsideTheFatBoundsReportNothingNew) {
+  TriggerGrid tree;
   Candidates sink(tree);
   std::vector<int32_t> proxyOf;
   for (uint32_t i = 0; i < 40; ++i) {
