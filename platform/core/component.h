@@ -94,6 +94,7 @@ class Behaviour : public Component {
   bool registered_ = false;  // in the engine's update list
   int routineCount_ = 0;
   size_t updateIndex_ = 0;
+  size_t startIndex_ = 0;  // in the engine's pending-start list while startQueued_
 };
 
 }  // namespace platform

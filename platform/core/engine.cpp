@@ -188,6 +188,7 @@ void Engine::RunStarts() {
   while (!pendingStart_.empty()) {
     startBatch_.swap(pendingStart_);
     for (Behaviour* b : startBatch_) {
+      if (!b) continue;  // released while it waited
       b->startQueued_ = false;
       if (b->notified_ && !b->started_ && b->IsAlive()) {
         b->started_ = true;
@@ -244,6 +245,7 @@ void Engine::Refresh(Behaviour* b) {
     b->notified_ = true;
     if (!b->started_ && !b->startQueued_) {
       b->startQueued_ = true;
+      b->startIndex_ = pendingStart_.size();
       pendingStart_.push_back(b);
     }
     Guard(b, "OnEnable", [&] { b->OnEnable(); });
@@ -361,7 +363,8 @@ void Engine::Unregister(Behaviour* b) {
     behavioursDirty_ = true;
   }
   if (b->startQueued_) {
-    pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), b), pendingStart_.end());
+    // Nulled in place: releasing many objects that never started stays linear.
+    pendingStart_[b->startIndex_] = nullptr;
     b->startQueued_ = false;
   }
 }
