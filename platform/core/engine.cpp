@@ -176,8 +176,9 @@ void Engine::FixedSteps() {
     time_.inFixedStep = true;
     const size_t n = behaviours_.size();
     for (size_t i = 0; i < n; ++i) {
+      if (!runnable_[i]) continue;
       Behaviour* b = behaviours_[i];
-      if (b && b->notified_ && b->started_ && b->IsAlive()) Guard(b, "FixedUpdate", [&] { b->FixedUpdate(); });
+      Guard(b, "FixedUpdate", [&] { b->FixedUpdate(); });
     }
     if (physics_) Guard(nullptr, "the physics step", [&] { physics_->FixedStep(time_.fixedDeltaTime); });
     time_.inFixedStep = false;
@@ -192,6 +193,7 @@ void Engine::RunStarts() {
       b->startQueued_ = false;
       if (b->notified_ && !b->started_ && b->IsAlive()) {
         b->started_ = true;
+        SetRunnable(b);
         Guard(b, "Start", [&] { b->Start(); });
       }
     }
@@ -202,16 +204,18 @@ void Engine::RunStarts() {
 void Engine::UpdateAll() {
   const size_t n = behaviours_.size();
   for (size_t i = 0; i < n; ++i) {
+    if (!runnable_[i]) continue;
     Behaviour* b = behaviours_[i];
-    if (b && b->notified_ && b->started_ && b->IsAlive()) Guard(b, "Update", [&] { b->Update(); });
+    Guard(b, "Update", [&] { b->Update(); });
   }
 }
 
 void Engine::LateUpdateAll() {
   const size_t n = behaviours_.size();
   for (size_t i = 0; i < n; ++i) {
+    if (!runnable_[i]) continue;
     Behaviour* b = behaviours_[i];
-    if (b && b->notified_ && b->started_ && b->IsAlive()) Guard(b, "LateUpdate", [&] { b->LateUpdate(); });
+    Guard(b, "LateUpdate", [&] { b->LateUpdate(); });
   }
 }
 
@@ -243,6 +247,7 @@ void Engine::Refresh(Behaviour* b) {
   const bool want = go->activeInHierarchy_ && b->enabled_;
   if (want && !b->notified_) {
     b->notified_ = true;
+    SetRunnable(b);
     if (!b->started_ && !b->startQueued_) {
       b->startQueued_ = true;
       b->startIndex_ = pendingStart_.size();
@@ -251,6 +256,7 @@ void Engine::Refresh(Behaviour* b) {
     Guard(b, "OnEnable", [&] { b->OnEnable(); });
   } else if (!want && b->notified_) {
     b->notified_ = false;
+    SetRunnable(b);
     Guard(b, "OnDisable", [&] { b->OnDisable(); });
   }
 }
@@ -270,6 +276,7 @@ void Engine::OnComponentAttached(Component* c) {
     b->registered_ = true;
     b->updateIndex_ = behaviours_.size();
     behaviours_.push_back(b);
+    runnable_.push_back(0);
   }
   Refresh(b);
 }
@@ -342,7 +349,10 @@ void Engine::ScheduleDestroy(GameObject* go) {
     obj->transform_.MarkDead();
     for (auto& c : obj->components_) {
       c->MarkDead();
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) routines_.StopAll(b);
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+        SetRunnable(b);
+        routines_.StopAll(b);
+      }
     }
   }
   ReleaseScratch();
@@ -352,13 +362,17 @@ void Engine::ScheduleDestroy(GameObject* go) {
 
 void Engine::ScheduleDestroy(Component* c) {
   c->MarkDead();
-  if (auto* b = dynamic_cast<Behaviour*>(c)) routines_.StopAll(b);
+  if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    SetRunnable(b);
+    routines_.StopAll(b);
+  }
   destroyComponents_.push_back({c->Id(), c});
 }
 
 void Engine::Unregister(Behaviour* b) {
   if (b->registered_) {
     behaviours_[b->updateIndex_] = nullptr;
+    runnable_[b->updateIndex_] = 0;
     b->registered_ = false;
     behavioursDirty_ = true;
   }
@@ -465,10 +479,12 @@ void Engine::CompactBehaviours() {
   for (size_t r = 0; r < behaviours_.size(); ++r) {
     if (Behaviour* b = behaviours_[r]) {
       b->updateIndex_ = w;
+      runnable_[w] = runnable_[r];
       behaviours_[w++] = b;
     }
   }
   behaviours_.resize(w);
+  runnable_.resize(w);
   behavioursDirty_ = false;
 }
 

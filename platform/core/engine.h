@@ -156,6 +156,9 @@ class Engine {
   void ProcessDestroys();
   void CompactBehaviours();
   void Refresh(Behaviour* b);
+  void SetRunnable(Behaviour* b) {
+    if (b->registered_) runnable_[b->updateIndex_] = b->notified_ && b->started_ && b->IsAlive();
+  }
   void CollectSubtree(GameObject* root, std::vector<GameObject*>& out);
   std::vector<GameObject*>& Scratch();
   void ReleaseScratch();
@@ -183,6 +186,9 @@ class Engine {
   std::vector<PlatformEvent> eventsInFrame_;
 
   std::vector<Behaviour*> behaviours_;  // creation order; null where removed
+  // Parallel to behaviours_: started, active-and-enabled and alive, so the
+  // frame's walks skip pooled and inactive components without touching them.
+  std::vector<uint8_t> runnable_;
   bool behavioursDirty_ = false;
   std::vector<Behaviour*> pendingStart_;
   std::vector<Behaviour*> startBatch_;
