@@ -8,8 +8,11 @@ config=${1:-normal}
 shift || true
 
 case "$config" in
-  normal)   flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
-  sanitize) flags=(-DCMAKE_BUILD_TYPE=Debug -DHALVORN_SANITIZE=ON -DHALVORN_BENCH=OFF) ;;
+  # Optimised without debug info, and a sanitizer build with line tables
+  # only: both compile in far less time than with full debug info.
+  normal)   flags=(-DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2" "-DCMAKE_C_FLAGS_RELEASE=-O2") ;;
+  sanitize) flags=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O0 -g1" "-DCMAKE_C_FLAGS_DEBUG=-O0 -g1"
+                   -DHALVORN_SANITIZE=ON -DHALVORN_BENCH=OFF) ;;
   *) echo "unknown configuration '$config' (normal or sanitize)" >&2; exit 2 ;;
 esac
 
