@@ -45,6 +45,9 @@ class Component : public Object {
   template <class T>
   T* GetComponentInParent() const;
 
+  // This component as a Behaviour, or null: the engine asks on every pass.
+  Behaviour* AsBehaviour() const { return asBehaviour_; }
+
  protected:
   Component() = default;
   void OnDestroyRequested() override;
@@ -52,11 +55,15 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend class Engine;
+  friend class Behaviour;
   GameObject* gameObject_ = nullptr;
+  Behaviour* asBehaviour_ = nullptr;
 };
 
 class Behaviour : public Component {
  public:
+  Behaviour(const Behaviour&) = delete;
+  Behaviour& operator=(const Behaviour&) = delete;
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
   // Enabled, on an object that is active in the hierarchy, and its OnEnable ran.
@@ -68,7 +75,7 @@ class Behaviour : public Component {
   bool IsRoutineRunning(RoutineHandle handle) const;
 
  protected:
-  Behaviour() = default;
+  Behaviour() { asBehaviour_ = this; }
 
   virtual void Awake() {}
   virtual void OnEnable() {}

@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <deque>
 #include <typeinfo>
@@ -131,6 +132,25 @@ void Engine::Frame(double unscaledDelta, double realDelta) {
   step_ = 0;
 }
 
+template <class F>
+void Engine::ForEachRunnable(F&& call) {
+  // Entries added during the walk (index n and on) wait for the next one; a
+  // bit cleared by an earlier call is seen, as the word is read again.
+  const size_t n = behaviours_.size();
+  const size_t words = (n + 63) / 64;
+  for (size_t w = 0; w < words; ++w) {
+    uint64_t bits = runnable_[w];
+    while (bits) {
+      const unsigned bit = static_cast<unsigned>(std::countr_zero(bits));
+      const size_t i = w * 64 + bit;
+      if (i >= n) break;
+      call(behaviours_[i]);
+      // Later entries of this word as they are now.
+      bits = bit == 63 ? 0 : runnable_[w] & (~uint64_t{0} << (bit + 1));
+    }
+  }
+}
+
 void Engine::ProcessEvents() {
   input_.BeginFrame();
   eventsInFrame_.swap(events_);
@@ -174,12 +194,7 @@ void Engine::FixedSteps() {
     time_.fixedAccumulator -= step;
     time_.fixedTime += step;
     time_.inFixedStep = true;
-    const size_t n = behaviours_.size();
-    for (size_t i = 0; i < n; ++i) {
-      if (!runnable_[i]) continue;
-      Behaviour* b = behaviours_[i];
-      Guard(b, "FixedUpdate", [&] { b->FixedUpdate(); });
-    }
+    ForEachRunnable([this](Behaviour* b) { Guard(b, "FixedUpdate", [&] { b->FixedUpdate(); }); });
     if (physics_) Guard(nullptr, "the physics step", [&] { physics_->FixedStep(time_.fixedDeltaTime); });
     time_.inFixedStep = false;
   }
@@ -202,21 +217,11 @@ void Engine::RunStarts() {
 }
 
 void Engine::UpdateAll() {
-  const size_t n = behaviours_.size();
-  for (size_t i = 0; i < n; ++i) {
-    if (!runnable_[i]) continue;
-    Behaviour* b = behaviours_[i];
-    Guard(b, "Update", [&] { b->Update(); });
-  }
+  ForEachRunnable([this](Behaviour* b) { Guard(b, "Update", [&] { b->Update(); }); });
 }
 
 void Engine::LateUpdateAll() {
-  const size_t n = behaviours_.size();
-  for (size_t i = 0; i < n; ++i) {
-    if (!runnable_[i]) continue;
-    Behaviour* b = behaviours_[i];
-    Guard(b, "LateUpdate", [&] { b->LateUpdate(); });
-  }
+  ForEachRunnable([this](Behaviour* b) { Guard(b, "LateUpdate", [&] { b->LateUpdate(); }); });
 }
 
 // ---------------------------------------------------------------- lifecycle
@@ -269,14 +274,14 @@ void Engine::OnObjectCreated(GameObject* go) {
 }
 
 void Engine::OnComponentAttached(Component* c) {
-  auto* b = dynamic_cast<Behaviour*>(c);
+  auto* b = c->AsBehaviour();
   if (!b) return;
   GameObject* go = c->gameObject_;
   if (!go->IsTemplate()) {
     b->registered_ = true;
     b->updateIndex_ = behaviours_.size();
     behaviours_.push_back(b);
-    runnable_.push_back(0);
+    if (runnable_.size() * 64 < behaviours_.size()) runnable_.push_back(0);
   }
   Refresh(b);
 }
@@ -290,7 +295,7 @@ void Engine::OnActiveInHierarchyChanged(GameObject* root) {
     if (!detail::Exists(go->Id())) continue;
     const bool inactive = !go->activeInHierarchy_;
     for (size_t i = 0; i < go->components_.size(); ++i) {
-      auto* b = dynamic_cast<Behaviour*>(go->components_[i].get());
+      auto* b = go->components_[i]->AsBehaviour();
       if (!b) continue;
       if (inactive) routines_.StopAll(b);
       Refresh(b);
@@ -349,7 +354,7 @@ void Engine::ScheduleDestroy(GameObject* go) {
     obj->transform_.MarkDead();
     for (auto& c : obj->components_) {
       c->MarkDead();
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+      if (auto* b = c->AsBehaviour()) {
         SetRunnable(b);
         routines_.StopAll(b);
       }
@@ -362,7 +367,7 @@ void Engine::ScheduleDestroy(GameObject* go) {
 
 void Engine::ScheduleDestroy(Component* c) {
   c->MarkDead();
-  if (auto* b = dynamic_cast<Behaviour*>(c)) {
+  if (auto* b = c->AsBehaviour()) {
     SetRunnable(b);
     routines_.StopAll(b);
   }
@@ -372,7 +377,7 @@ void Engine::ScheduleDestroy(Component* c) {
 void Engine::Unregister(Behaviour* b) {
   if (b->registered_) {
     behaviours_[b->updateIndex_] = nullptr;
-    runnable_[b->updateIndex_] = 0;
+    SetBit(b->updateIndex_, false);
     b->registered_ = false;
     behavioursDirty_ = true;
   }
@@ -391,7 +396,7 @@ void Engine::ProcessDestroys() {
     for (auto [id, c] : components) {
       if (!detail::Exists(id)) continue;
       GameObject* go = c->gameObject_;
-      if (auto* b = dynamic_cast<Behaviour*>(c)) {
+      if (auto* b = c->AsBehaviour()) {
         if (b->notified_) {
           b->notified_ = false;
           Guard(b, "OnDisable", [&] { b->OnDisable(); });
@@ -418,7 +423,7 @@ void Engine::DestroyNow(GameObject* root) {
   CollectSubtree(root, list);
   for (GameObject* go : list) {
     for (size_t i = 0; i < go->components_.size(); ++i) {
-      auto* b = dynamic_cast<Behaviour*>(go->components_[i].get());
+      auto* b = go->components_[i]->AsBehaviour();
       if (!b) continue;
       if (b->notified_) {
         b->notified_ = false;
@@ -435,7 +440,7 @@ void Engine::DestroyNow(GameObject* root) {
   for (size_t i = list.size(); i-- > 0;) {
     GameObject* go = list[i];
     for (auto& c : go->components_)
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) Unregister(b);
+      if (auto* b = c->AsBehaviour()) Unregister(b);
     for (Transform* child : go->transform_.children_) child->parent_ = nullptr;
     go->transform_.children_.clear();
     if (Transform* parent = go->transform_.parent_) {
@@ -467,7 +472,7 @@ void Engine::UnloadScene(Scene& scene) {
     Log::Error("Scene '" + scene.Name() + "' kept making objects while unloading; they are dropped.");
     for (auto& go : scene.objects_)
       for (auto& c : go->components_)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) Unregister(b);
+        if (auto* b = c->AsBehaviour()) Unregister(b);
     scene.objects_.clear();
   }
   CompactBehaviours();
@@ -479,19 +484,20 @@ void Engine::CompactBehaviours() {
   for (size_t r = 0; r < behaviours_.size(); ++r) {
     if (Behaviour* b = behaviours_[r]) {
       b->updateIndex_ = w;
-      runnable_[w] = runnable_[r];
+      SetBit(w, Bit(r));
       behaviours_[w++] = b;
     }
   }
   behaviours_.resize(w);
-  runnable_.resize(w);
+  runnable_.resize((w + 63) / 64);
+  if (w % 64) runnable_.back() &= (uint64_t{1} << (w % 64)) - 1;
   behavioursDirty_ = false;
 }
 
 void Engine::SendTrigger(GameObject* go, Collider2D* other, bool enter) {
   if (Object::IsNull(go)) return;
   for (size_t i = 0; i < go->components_.size(); ++i) {
-    auto* b = dynamic_cast<Behaviour*>(go->components_[i].get());
+    auto* b = go->components_[i]->AsBehaviour();
     if (!b || !b->awoken_ || !b->IsAlive()) continue;
     if (enter)
       Guard(b, "OnTriggerEnter2D", [&] { b->OnTriggerEnter2D(other); });

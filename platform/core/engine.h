@@ -157,8 +157,16 @@ class Engine {
   void CompactBehaviours();
   void Refresh(Behaviour* b);
   void SetRunnable(Behaviour* b) {
-    if (b->registered_) runnable_[b->updateIndex_] = b->notified_ && b->started_ && b->IsAlive();
+    if (b->registered_) SetBit(b->updateIndex_, b->notified_ && b->started_ && b->IsAlive());
   }
+  void SetBit(size_t i, bool on) {
+    const uint64_t mask = uint64_t{1} << (i & 63u);
+    if (on)
+      runnable_[i >> 6u] |= mask;
+    else
+      runnable_[i >> 6u] &= ~mask;
+  }
+  bool Bit(size_t i) const { return (runnable_[i >> 6u] >> (i & 63u)) & 1u; }
   void CollectSubtree(GameObject* root, std::vector<GameObject*>& out);
   std::vector<GameObject*>& Scratch();
   void ReleaseScratch();
@@ -186,9 +194,12 @@ class Engine {
   std::vector<PlatformEvent> eventsInFrame_;
 
   std::vector<Behaviour*> behaviours_;  // creation order; null where removed
-  // Parallel to behaviours_: started, active-and-enabled and alive, so the
-  // frame's walks skip pooled and inactive components without touching them.
-  std::vector<uint8_t> runnable_;
+  // One bit per entry of behaviours_: started, active-and-enabled and alive.
+  // The frame's walks jump from set bit to set bit, so pooled and inactive
+  // components cost them nothing.
+  std::vector<uint64_t> runnable_;
+  template <class F>
+  void ForEachRunnable(F&& call);
   bool behavioursDirty_ = false;
   std::vector<Behaviour*> pendingStart_;
   std::vector<Behaviour*> startBatch_;
