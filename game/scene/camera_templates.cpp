@@ -19,14 +19,7 @@ namespace Halvorn {
 namespace {
 constexpr std::string_view TUNING = "camera.json";
 
-// A tuned number that must be above zero (a width, a speed, a rate).
-float Positive(std::string_view path, float fallback) {
-  const float v = Tuning::Number(TUNING, path, fallback);
-  if (v > 0.0f && std::isfinite(v)) return v;
-  platform::Log::Warning("Tuning camera.json" + std::string(path) + " must be above zero; " +
-                         std::to_string(fallback) + " is used.");
-  return fallback;
-}
+float Positive(std::string_view path, float fallback) { return Tuning::Positive(TUNING, path, fallback); }
 
 CameraShaker::RandomBounds Bounds(std::string_view path, CameraShaker::RandomBounds fallback) {
   const platform::Vector2 v = Tuning::Vector(TUNING, path, {fallback._min, fallback._max});

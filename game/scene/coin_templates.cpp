@@ -47,30 +47,27 @@ struct CoinTuning {
   int sortingOrder = 22;
 };
 
-struct SparkleTuning {
-  float duration = 0.3f;
-  int burstCount = 8;
-  float startLifetime = 0.3f;
-  float startSpeedMin = 0.4f;
-  float startSpeedMax = 0.9f;
-  float startSize = 0.04f;
-};
+// The sparkle of a counted hit, before tuning.
+platform::ParticleSettings SparkleDefaults() {
+  platform::ParticleSettings d;
+  d.duration = 0.3f;
+  d.burstCount = 8;
+  d.startLifetime = 0.3f;
+  d.startSpeedMin = 0.4f;
+  d.startSpeedMax = 0.9f;
+  d.startSize = 0.04f;
+  d.sprite = SPARKLE_SPRITE;
+  return d;
+}
 
 struct PhysicCoinTuning {
   float gravityScale = 0.4f;
   float mass = 1.0f;
   int sortingOrder = 24;
-  SparkleTuning sparkle;
+  platform::ParticleSettings sparkle = SparkleDefaults();
 };
 
-// A length, mass or time that must be above zero.
-float Positive(std::string_view path, float fallback) {
-  const float v = Tuning::Number(TUNING, path, fallback);
-  if (v > 0.0f) return v;
-  platform::Log::Warning("Tuning coins.json" + std::string(path) + " must be above zero; " + std::to_string(fallback) +
-                         " is used.");
-  return fallback;
-}
+float Positive(std::string_view path, float fallback) { return Tuning::Positive(TUNING, path, fallback); }
 
 CoinTuning ReadCoinTuning() {
   CoinTuning t;
@@ -89,13 +86,8 @@ PhysicCoinTuning ReadPhysicCoinTuning() {
   t.gravityScale = Tuning::Number(TUNING, "/physicCoin/gravityScale", t.gravityScale);
   t.mass = Positive("/physicCoin/mass", t.mass);
   t.sortingOrder = Tuning::Integer(TUNING, "/physicCoin/sortingOrder", t.sortingOrder);
-  SparkleTuning& s = t.sparkle;
-  s.duration = Positive("/physicCoin/sparkle/duration", s.duration);
-  s.burstCount = Tuning::Integer(TUNING, "/physicCoin/sparkle/burstCount", s.burstCount);
-  s.startLifetime = Positive("/physicCoin/sparkle/startLifetime", s.startLifetime);
-  s.startSpeedMin = Tuning::Number(TUNING, "/physicCoin/sparkle/startSpeedMin", s.startSpeedMin);
-  s.startSpeedMax = Tuning::Number(TUNING, "/physicCoin/sparkle/startSpeedMax", s.startSpeedMax);
-  s.startSize = Positive("/physicCoin/sparkle/startSize", s.startSize);
+  t.sparkle = Tuning::Burst(TUNING, "/physicCoin/sparkle", SparkleDefaults());
+  t.sparkle.maxParticles = t.sparkle.burstCount > 0 ? t.sparkle.burstCount * 2 : 1;
   return t;
 }
 
@@ -152,21 +144,9 @@ void BuildCoin(GameObject& go, const GameAssets& assets, const CoinTuning& t) {
   coin->_onSessionFinish = assets.sessionFinish;
 }
 
-VisualFX* AddSparkle(GameObject& parent, const SparkleTuning& t, int sortingOrder) {
+VisualFX* AddSparkle(GameObject& parent, const platform::ParticleSettings& settings, int sortingOrder) {
   GameObject* go = GameObject::Create("Sparkle", parent.transform());
   auto* particles = go->AddComponent<platform::ParticleSystem>();
-  platform::ParticleSettings settings;
-  settings.duration = t.duration;
-  settings.looping = false;
-  settings.playOnAwake = false;
-  settings.rateOverTime = 0.0f;
-  settings.burstCount = t.burstCount;
-  settings.startLifetime = t.startLifetime;
-  settings.startSpeedMin = t.startSpeedMin;
-  settings.startSpeedMax = t.startSpeedMax;
-  settings.startSize = t.startSize;
-  settings.maxParticles = t.burstCount > 0 ? t.burstCount * 2 : 1;
-  settings.sprite = SPARKLE_SPRITE;
   particles->SetSettings(settings);
   particles->SetSortingOrder(sortingOrder);
   return go->AddComponent<VisualFX>();

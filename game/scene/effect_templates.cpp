@@ -10,20 +10,15 @@ namespace {
 void RegisterBurst(const char* name, const char* entry) {
   // Read once: the builder runs again for every copy the pool makes.
   const platform::ParticleSettings settings = [entry] {
-    constexpr std::string_view kFile = "effects.json";
-    const std::string base = std::string("/") + entry + "/";
-    platform::ParticleSettings s;
-    s.duration = Tuning::Number(kFile, base + "duration", 0.5f);
-    s.looping = false;
-    s.playOnAwake = false;
-    s.rateOverTime = 0.0f;
-    s.burstCount = Tuning::Integer(kFile, base + "burstCount", 12);
-    s.startLifetime = Tuning::Number(kFile, base + "startLifetime", 0.4f);
-    s.startSpeedMin = Tuning::Number(kFile, base + "startSpeedMin", 0.4f);
-    s.startSpeedMax = Tuning::Number(kFile, base + "startSpeedMax", 1.0f);
-    s.startSize = Tuning::Number(kFile, base + "startSize", 0.05f);
-    s.startColor = Tuning::Colour(kFile, base + "startColor", platform::Color::White());
-    s.gravityModifier = Tuning::Number(kFile, base + "gravityModifier", 0.0f);
+    platform::ParticleSettings d;
+    d.duration = 0.5f;
+    d.burstCount = 12;
+    d.startLifetime = 0.4f;
+    d.startSpeedMin = 0.4f;
+    d.startSpeedMax = 1.0f;
+    d.startSize = 0.05f;
+    d.gravityModifier = 0.0f;
+    platform::ParticleSettings s = Tuning::Burst("effects.json", std::string("/") + entry, d);
     s.maxParticles = s.burstCount;
     s.sprite = "particle_spark";
     return s;

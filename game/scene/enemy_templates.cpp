@@ -40,20 +40,26 @@ struct BodyTuning {
   Vector2 shadowOffset;
 };
 
-struct StunTuning {
-  float duration = 0.45f;
-  int burstCount = 6;
-  float startLifetime = 0.4f;
-  float startSpeedMin = 0.4f;
-  float startSpeedMax = 0.8f;
-  float startSize = 0.05f;
-  float spreadAngle = 160.0f;
-};
+// The stars after a ground contact, before tuning.
+platform::ParticleSettings StunDefaults() {
+  platform::ParticleSettings d;
+  d.duration = 0.45f;
+  d.burstCount = 6;
+  d.startLifetime = 0.4f;
+  d.startSpeedMin = 0.4f;
+  d.startSpeedMax = 0.8f;
+  d.startSize = 0.05f;
+  d.spreadAngle = 160.0f;
+  d.startColor = {1.0f, 0.9f, 0.36f, 1.0f};
+  d.sprite = "enemy_stun_star";
+  d.maxParticles = d.burstCount;
+  return d;
+}
 
 struct EnemyTuning {
   BodyTuning body;
   Gradient colorByHealth;
-  StunTuning stun;
+  platform::ParticleSettings stun;
 };
 
 struct BossTuning {
@@ -99,15 +105,8 @@ EnemyTuning ReadEnemyTuning() {
   t.colorByHealth = ReadGradient("/enemy/colorByHealth", Gradient({{0.0f, {0.55f, 0.86f, 0.45f}},
                                                                    {0.5f, {1.0f, 0.78f, 0.25f}},
                                                                    {1.0f, {0.92f, 0.26f, 0.32f}}}));
-  const std::string s = "/enemy/stun";
-  const StunTuning d;
-  t.stun = {.duration = Tuning::Number(TUNING, s + "/duration", d.duration),
-            .burstCount = Tuning::Integer(TUNING, s + "/burstCount", d.burstCount),
-            .startLifetime = Tuning::Number(TUNING, s + "/startLifetime", d.startLifetime),
-            .startSpeedMin = Tuning::Number(TUNING, s + "/startSpeedMin", d.startSpeedMin),
-            .startSpeedMax = Tuning::Number(TUNING, s + "/startSpeedMax", d.startSpeedMax),
-            .startSize = Tuning::Number(TUNING, s + "/startSize", d.startSize),
-            .spreadAngle = Tuning::Number(TUNING, s + "/spreadAngle", d.spreadAngle)};
+  t.stun = Tuning::Burst(TUNING, "/enemy/stun", StunDefaults());
+  t.stun.maxParticles = t.stun.burstCount > 0 ? t.stun.burstCount : 1;
   return t;
 }
 
@@ -144,23 +143,9 @@ platform::SpriteRenderer* AddSprite(GameObject& go, const char* sprite, const ch
 }
 
 // The stars of a stun: hidden until a ground contact shows and plays them.
-VisualFX* AddStunEffect(platform::Transform* parent, const StunTuning& t, int sortingOrder) {
+VisualFX* AddStunEffect(platform::Transform* parent, const platform::ParticleSettings& settings, int sortingOrder) {
   GameObject* go = GameObject::Create("StunFX", parent);
   auto* particles = go->AddComponent<platform::ParticleSystem>();
-  platform::ParticleSettings settings;
-  settings.duration = t.duration;
-  settings.looping = false;
-  settings.playOnAwake = false;
-  settings.rateOverTime = 0.0f;
-  settings.burstCount = t.burstCount;
-  settings.startLifetime = t.startLifetime;
-  settings.startSpeedMin = t.startSpeedMin;
-  settings.startSpeedMax = t.startSpeedMax;
-  settings.startSize = t.startSize;
-  settings.spreadAngle = t.spreadAngle;
-  settings.startColor = {1.0f, 0.9f, 0.36f, 1.0f};
-  settings.maxParticles = t.burstCount > 0 ? t.burstCount : 1;
-  settings.sprite = "enemy_stun_star";
   particles->SetSettings(settings);
   particles->SetSortingOrder(sortingOrder);
   auto* fx = go->AddComponent<VisualFX>();
@@ -216,7 +201,7 @@ void BuildIceBoss(GameObject& go, const GameAssets& assets, const BossTuning& t)
   GameObject* shadow = GameObject::Create("Shadow", go.transform());
   shadow->transform()->SetLocalPosition(t.body.shadowOffset);
   AddSprite(*shadow, "boss_ice_shadow", "IceBossShadow", t.body.sortingOrder - 1, t.bodySize);
-  VisualFX* stun = AddStunEffect(go.transform(), StunTuning{}, t.body.sortingOrder + 1);
+  VisualFX* stun = AddStunEffect(go.transform(), StunDefaults(), t.body.sortingOrder + 1);
 
   auto* characteristics = go.AddComponent<EnemyCharacteristics>();
   auto* boss = go.AddComponent<Boss>();

@@ -36,17 +36,16 @@ platform::SpriteRenderer* AddSprite(GameObject* go, const char* sprite, int sort
 // The flash shown at every volley: one burst of sparks along the barrel.
 VisualFX* BuildMuzzleFlash(platform::Transform* muzzle) {
   GameObject* flash = GameObject::Create(TOWER_FLASH_NAME, muzzle);
-  platform::ParticleSettings s;
-  s.duration = Tuning::Number(TUNING, "/muzzleFlash/duration", 0.12f);
-  s.looping = false;
-  s.playOnAwake = false;  // the cannon plays it; a self-start would report twice
-  s.rateOverTime = 0.0f;
-  s.burstCount = Tuning::Integer(TUNING, "/muzzleFlash/burstCount", 6);
-  s.startLifetime = Tuning::Number(TUNING, "/muzzleFlash/startLifetime", 0.12f);
-  s.startSpeedMin = Tuning::Number(TUNING, "/muzzleFlash/startSpeedMin", 0.5f);
-  s.startSpeedMax = Tuning::Number(TUNING, "/muzzleFlash/startSpeedMax", 1.0f);
-  s.startSize = Tuning::Number(TUNING, "/muzzleFlash/startSize", 0.035f);
-  s.spreadAngle = Tuning::Number(TUNING, "/muzzleFlash/spreadAngle", 50.0f);
+  platform::ParticleSettings d;
+  d.duration = 0.12f;
+  d.burstCount = 6;
+  d.startLifetime = 0.12f;
+  d.startSpeedMin = 0.5f;
+  d.startSpeedMax = 1.0f;
+  d.startSize = 0.035f;
+  d.spreadAngle = 50.0f;
+  // The cannon plays it: a self-start would report twice.
+  platform::ParticleSettings s = Tuning::Burst(TUNING, "/muzzleFlash", d);
   s.sprite = "tower_muzzle_spark";
   auto* particles = flash->AddComponent<platform::ParticleSystem>();
   particles->SetSettings(s);

@@ -1,5 +1,6 @@
 #include "game/scene/tuning.h"
 
+#include <cmath>
 #include <fstream>
 #include <map>
 
@@ -123,6 +124,32 @@ platform::Color Tuning::Colour(std::string_view file, std::string_view path, pla
   }
   return {(*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>(),
           v->size() == 4 ? (*v)[3].get<float>() : 1.0f};
+}
+
+float Tuning::Positive(std::string_view file, std::string_view path, float fallback) {
+  const float v = Number(file, path, fallback);
+  if (v > 0.0f && std::isfinite(v)) return v;
+  platform::Log::Warning("Tuning " + std::string(file) + std::string(path) + " must be above zero; " +
+                         std::to_string(fallback) + " is used.");
+  return fallback;
+}
+
+platform::ParticleSettings Tuning::Burst(std::string_view file, std::string_view path,
+                                         platform::ParticleSettings d) {
+  const std::string base(path);
+  d.looping = false;
+  d.playOnAwake = false;
+  d.rateOverTime = 0.0f;
+  d.duration = Positive(file, base + "/duration", d.duration);
+  d.burstCount = Integer(file, base + "/burstCount", d.burstCount);
+  d.startLifetime = Positive(file, base + "/startLifetime", d.startLifetime);
+  d.startSpeedMin = Number(file, base + "/startSpeedMin", d.startSpeedMin);
+  d.startSpeedMax = Number(file, base + "/startSpeedMax", d.startSpeedMax);
+  d.startSize = Positive(file, base + "/startSize", d.startSize);
+  d.startColor = Colour(file, base + "/startColor", d.startColor);
+  d.gravityModifier = Number(file, base + "/gravityModifier", d.gravityModifier);
+  d.spreadAngle = Number(file, base + "/spreadAngle", d.spreadAngle);
+  return d;
 }
 
 void Tuning::Reset() { Cache().clear(); }

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/math.h"
+#include "platform/render/particle_system.h"
 
 namespace Halvorn {
 
@@ -29,6 +30,16 @@ class Tuning {
   static platform::Vector3 Vector3(std::string_view file, std::string_view path, platform::Vector3 fallback);
   // [r, g, b] or [r, g, b, a], 0..1.
   static platform::Color Colour(std::string_view file, std::string_view path, platform::Color fallback);
+
+  // A length, mass, time or rate that must be above zero: anything else is
+  // logged and the fallback is used.
+  static float Positive(std::string_view file, std::string_view path, float fallback);
+  // A one-shot burst of particles (no rate, no loop, played by its owner):
+  // duration, burstCount, startLifetime, startSpeedMin/Max, startSize,
+  // startColor, gravityModifier and spreadAngle under `path`, each falling
+  // back to `defaults`; duration, lifetime and size must be above zero.
+  static platform::ParticleSettings Burst(std::string_view file, std::string_view path,
+                                          platform::ParticleSettings defaults);
 
   // Forgets cached files (tests that write their own tuning).
   static void Reset();
